@@ -242,7 +242,7 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
     ASSERT_TRUE(saved);
     const Control box = *saved->focused(screen->id);
     // The box holds `text` once the marker typed after the beep has landed (nothing on its way
-    // is missed).
+    // is missed; the preview, shown modal, takes the screen's keys until it is gone).
     const auto boxHolds = [&](const QString& text) {
         if (program_.waitForSnapshot([&](const Snapshot& s) {
                 const Control* c = s.control(screen->id, box.name);
@@ -270,22 +270,15 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
         << "the figures typed for the declined preview were not dropped with a beep";
     EXPECT_TRUE(desktop_.exists(preview->id));
     EXPECT_NE(desktop_.activeWindow(), preview->id) << "the window manager activated the preview";
-    // The clerk's own figure, a moment after the keys for the preview were dropped.
-    const qint64 dropped = desktop_.serverTime();
-    ASSERT_GE(dropped, 0) << "the window manager did not tell the server's time";
-    ASSERT_TRUE(
-        waitFor([&] { return desktop_.serverTime() - dropped > forms::focus::kBoxReadyMs; }));
-    desktop_.key("End 8", 5);
-    const QString marked = box.text + "8";
-    boxHolds(marked);
 
     desktop_.run("xdotool", {"windowactivate", QString::number(preview->id)});
     ASSERT_TRUE(program_.waitActiveInProgram(preview->id)) << "the pager's request was refused";
     desktop_.key("Escape", 5);
     ASSERT_TRUE(waitFor([&] { return !desktop_.exists(preview->id); })) << "Escape closed nothing";
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
-    desktop_.key("End 9", 5);
-    boxHolds(marked + "9");
+    // The clerk's own figure, in the screen once the preview beneath which it lies is gone.
+    desktop_.key("End 8", 5);
+    boxHolds(box.text + "8");
     EXPECT_EQ(beeps(), 1);
 }
 

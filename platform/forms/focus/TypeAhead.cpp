@@ -74,19 +74,10 @@ struct Opening {
     qint64 mappedMs = 0;  // its map once it came, by which its bound runs (0: not known yet)
 };
 
-// The top-level widget whose window is `window`.
-QWidget* widgetOf(const QObject* window) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->windowHandle() == window) return w;
-    }
-    return nullptr;
-}
-
-bool noticeShown() {
-    const QWidgetList all = QApplication::topLevelWidgets();
-    return std::any_of(all.begin(), all.end(), [](const QWidget* w) {
-        return w->isVisible() && isNotice(w) && qobject_cast<const Form*>(w);
-    });
+// The top-level widget whose window is `window` (a QWindow).
+QWidget* widgetOf(QObject* window) {
+    auto* handle = qobject_cast<QWindow*>(window);
+    return handle ? QWidget::find(handle->winId()) : nullptr;
 }
 
 bool answersABox(int key) {
@@ -105,8 +96,7 @@ class Queue : public QObject {
     std::vector<QPointer<QWidget>> boxesNotReady;  // boxes shown that do not take Return yet
     quint64 clock = 0;
     quint64 boxShownAt = 0;
-    QPointer<QWidget> lastBox;
-    const QWidget* lastBoxId = nullptr;
+    const QWidget* lastBox = nullptr;    // compared, never used
     QPointer<QAbstractButton> clicking;  // the button clicked by its access key last
     const QWidget* beepedFor = nullptr;
     quint64 beepedAt = 0;
@@ -114,6 +104,7 @@ class Queue : public QObject {
     int spells[kSpellKinds] = {};          // the spells of each kind alive
     quint64 spellSince[kSpellKinds] = {};  // when the outermost of each began (an announcement)
     quint64 raisedTakenAt = 0;             // the first window of a RaisedOnItsOwn came
+    qint64 clickedAt = 0;                  // the window system's time of the clerk's last click
     // The span of the window system's time whose keys are dropped (KeysDropped): from dropFrom
     // until dropUntil, or on while a spell lives; one beep for it (its spellSince).
     qint64 dropFrom = std::numeric_limits<qint64>::max();
@@ -179,6 +170,11 @@ qint64 now() {
     static QElapsedTimer steady;
     if (!steady.isValid()) steady.start();
     return steady.elapsed();
+}
+// `heard` is given the window system's time now once it answers (at once without one).
+void askTime(std::function<void(qint64 time)> heard) {
+    if (!queue().system.stamp) return heard(now());
+    queue().system.stamp(std::move(heard));
 }
 // The window system's time of the map of `w`, shown now (0: not mapped yet).
 qint64 mappedAt(const QWidget* w) {
@@ -295,21 +291,13 @@ bool ready(const QWidget* w) {
            (focused(*w) || QApplication::activePopupWidget());
 }
 
-// Where the bound of a window the window manager has not focused runs from: its map, else the
-// program's show of it (0: neither known yet).
-qint64 boundSince(const QWidget* w) {
-    return mappedAt(w) ? mappedAt(w) : known(w).shownMs;
-}
-// Whether that bound has run out.
-bool boundOver(const QWidget* w) {
-    return boundSince(w) != 0 && !waitsUntil(boundSince(w) + kRefusedAfterMs);
+// Whether the bound of a window that runs from `since` (0: not known yet) has run out.
+bool boundOver(qint64 since) {
+    return since != 0 && !waitsUntil(since + kRefusedAfterMs);
 }
 
-// `w`, shown and not ready, is not the clerk's: the window system's focus came to it since it
-// showed and is on another window of the program now (the window manager gave it back to the
-// window that had it, or the clerk left it), or never came: the window manager marks it as
-// demanding attention, keeps it minimized, or has left it without the focus for kRefusedAfterMs
-// after its map (its show, while it is not mapped).
+// `w`, shown and not ready, is not the clerk's (TypeAhead.h's table); a window the window manager
+// has not focused is waited for from its map, else the program's show of it.
 bool keptFromTheClerk(const QWidget* w) {
     const WindowRecord r = known(w);
     const KeySystem& s = queue().system;
@@ -322,61 +310,48 @@ bool keptFromTheClerk(const QWidget* w) {
                    known(o).shown < r.shown;
         });
     }
-    return boundOver(w);
-}
-
-// Whether the bound of `o`, which came, has run out: kRefusedAfterMs after its window's map.
-bool pastItsBound(const Opening& o) {
-    return o.mappedMs && !waitsUntil(o.mappedMs + kRefusedAfterMs);
+    return boundOver(mappedAt(w) ? mappedAt(w) : r.shownMs);
 }
 
 // The windows being opened that have come since (ready, shown and gone, a notice) or are kept from
-// the clerk are so from now on: a key held from now on is not theirs (but for one typed for a
-// window kept from the clerk within its bound, opening()).
+// the clerk are so from now on (opening()).
 void endOpenings() {
     Queue& q = queue();
     for (Opening& o : q.expected) {
         QWidget* w = o.window;
-        if (!w || o.declined) continue;
+        if (!w || o.keysCountFrom != kNotYet || o.declined) continue;
         if (!o.endedAt && (w->isVisible() ? ready(w) || isNotice(w) : known(w).shown > o.at))
             o.endedAt = ++q.clock;
         if (o.endedAt && !o.mappedMs) o.mappedMs = mappedAt(w);
-        // Kept from the clerk before it came, or while keys may still be struck for it (its
-        // bound): the keys count again a moment after that, on the window system's clock.
-        if (!w->isVisible() || ready(w) || (o.endedAt && pastItsBound(o)) || !keptFromTheClerk(w))
+        if (!w->isVisible() || ready(w) || (o.endedAt && boundOver(o.mappedMs)) ||
+            !keptFromTheClerk(w))
             continue;
         o.declined = true;
         if (!o.endedAt) o.endedAt = ++q.clock;
-        const auto counts = [w = o.window](qint64 time) {
+        askTime([w = o.window](qint64 time) {
+            // A click of the clerk's just before moved the focus: it stays the clerk's.
+            const bool clerks = time - queue().clickedAt < kBoxReadyMs;
             for (Opening& e : queue().expected) {
-                if (e.window == w && e.declined) e.keysCountFrom = time + kBoxReadyMs;
+                if (e.window != w || !e.declined) continue;
+                e.declined = !clerks;
+                e.keysCountFrom = time + kBoxReadyMs;
             }
             Queue::deliverSoon();
-        };
-        if (q.system.stamp) {
-            q.system.stamp(counts);
-        } else {
-            counts(now());
-        }
+        });
     }
 }
 
-// The window being opened last that `h` was typed for: one still coming, one that ended after
-// the key was held, or one kept from the clerk that the key was struck before its keys count
-// again: a fast clerk types on for the window the window manager keeps from the clerk. Openings
-// no key can be typed for any more, and that can no longer be kept from the clerk (gone, or
-// their bound over), are forgotten.
+// The window being opened last that `h` was typed for (TypeAhead.h's rule of owners). Openings no
+// key can be typed for any more, and that can no longer be kept from the clerk, are forgotten.
 const Opening* opening(const Held& h) {
     std::vector<Opening>& e = queue().expected;
     std::erase_if(e, [](const Opening& o) {
         if (!o.window) return true;
-        if (!o.endedAt) return false;
-        const bool undecided =
-            std::any_of(queue().keys.begin(), queue().keys.end(),
-                        [&o](const Held& k) { return !k.decided && k.heldAt < o.endedAt; });
-        if (undecided) return false;
+        const auto undecided = [&o](const Held& k) { return !k.decided && k.heldAt < o.endedAt; };
+        if (!o.endedAt || std::any_of(queue().keys.begin(), queue().keys.end(), undecided))
+            return false;
         if (o.declined) return o.keysCountFrom != kNotYet && !waitsUntil(o.keysCountFrom);
-        return !o.window->isVisible() || pastItsBound(o);
+        return !o.window->isVisible() || boundOver(o.mappedMs);
     });
     for (auto it = e.rbegin(); it != e.rend(); ++it) {
         if (!it->endedAt || h.heldAt < it->endedAt) return &*it;
@@ -384,11 +359,9 @@ const Opening* opening(const Held& h) {
     }
     return nullptr;
 }
-// Whether `w` is being opened and has not come yet.
 bool isExpected(const QWidget* w) {
     const std::vector<Opening>& e = queue().expected;
-    return std::any_of(e.begin(), e.end(),
-                       [w](const Opening& o) { return o.window == w && !o.endedAt; });
+    return std::any_of(e.begin(), e.end(), [w](const Opening& o) { return o.window == w; });
 }
 
 void setOwner(Held& h, QWidget* owner) {
@@ -418,21 +391,18 @@ void decide(Held& h) {
 // The one switch of states (TypeAhead.h's table).
 Verdict verdict(Held& h) {
     const Queue& q = queue();
-    // Typed before a box showed: a box shown since the key was held, or one over its window.
-    if (q.boxShownAt > h.heldAt && (!h.ownerId || q.lastBox != h.owner))
-        return {State::Drop, q.lastBoxId, "typed before the box showed"};
-    if (QWidget* box = QApplication::activeModalWidget();
-        isBox(box) && box != h.owner && (!h.owner || beneath(h.owner, box)))
-        return {State::Drop, box, "typed before the box showed"};
-    // Struck for a window while it was kept from the clerk, even one brought back since: never
-    // another's.
+    // Typed before a box showed: one over its window, or a box shown since the key was held.
+    QWidget* box = QApplication::activeModalWidget();
+    const bool over = isBox(box) && box != h.owner && (!h.owner || beneath(h.owner, box));
+    if (over || (q.boxShownAt > h.heldAt && (!h.ownerId || q.lastBox != h.ownerId)))
+        return {State::Drop, over ? box : q.lastBox, "typed before the box showed"};
     const Opening* o = opening(h);
-    if (o && o->declined && (!h.ownerId || o->window == h.owner)) {
+    if (o && o->declined && h.key.to != o->window && (!h.ownerId || o->window == h.owner)) {
         if (o->keysCountFrom == kNotYet) return {State::Coming};
         return {State::Drop, o->window, "its window is not the clerk's"};
     }
     if (!h.ownerId) {
-        if (noticeShown() || clickUnderWay() || o) return {State::Coming};
+        if (noticeUp() || clickUnderWay() || o) return {State::Coming};
         QWidget* active = activeWindow();
         // An announced dialog takes them once it shows.
         if (during(kDialogComing) && known(active).shown < q.spellSince[kDialogComing])
@@ -453,7 +423,7 @@ Verdict verdict(Held& h) {
     }
     if (beneathModal(w)) return {State::Drop, QApplication::activeModalWidget(), "covered"};
     // A button clicked by its access key: what its click does decides where the keys go.
-    if ((clickUnderWay() && q.clicking->window() == w) || (h.underNotice && noticeShown()))
+    if ((clickUnderWay() && q.clicking->window() == w) || (h.underNotice && noticeUp()))
         return {State::Coming};
     if (ready(w)) return {State::Ready};
     // Typed for that window: never another's.
@@ -466,9 +436,10 @@ Verdict verdict(Held& h) {
 void journalBoxes() {
     std::erase_if(queue().boxesNotReady, [](const QPointer<QWidget>& box) {
         if (!box || !box->isVisible()) return true;
-        const qint64 mapped = mappedAt(box);
-        if (queue().system.mappedAt && (mapped == 0 || waitsUntil(mapped + kBoxReadyMs)))
+        if (!boxTakesKeys(box)) {
+            waitsUntil(mappedAt(box) + kBoxReadyMs);  // looked at again then
             return false;
+        }
         journalShown("keys", box->windowTitle(), QString());
         return true;
     });
@@ -543,17 +514,14 @@ void shown(QWidget* w) {
     r.shown = ++q.clock;
     r.shownMs = 0;
     // The window system's time of the show, for the bound of a window it never maps.
-    if (q.system.stamp) {
-        q.system.stamp([w = QPointer<QWidget>(w), shown = r.shown](qint64 time) {
-            if (w && known(w).shown == shown) record(w).shownMs = time;
-        });
-    }
+    askTime([w = QPointer<QWidget>(w), shown = r.shown](qint64 time) {
+        if (w && known(w).shown == shown) record(w).shownMs = time;
+    });
     for (Held& h : q.keys) h.seen = h.seen || h.owner == w;
     if (isBox(w)) {
         // A box takes only keys typed after it shows; Return, Space and Escape a moment later.
         q.boxShownAt = q.clock;
         q.lastBox = w;
-        q.lastBoxId = w;
         q.boxesNotReady.emplace_back(w);
     }
     Queue::deliverSoon();
@@ -581,7 +549,7 @@ QWidget* comesBackTo(const QWidget& window) {
     }
     const QWindow* handle = window.windowHandle();
     const QWindow* up = handle ? handle->transientParent() : nullptr;
-    QWidget* owner = up ? widgetOf(up) : nullptr;
+    QWidget* owner = up ? QWidget::find(up->winId()) : nullptr;
     if (!owner || !mappedAt(owner) || isNotice(owner)) return nullptr;
     // Beneath another modal window the focus is that window's: the window manager's to give.
     const QWidget* modal = QApplication::activeModalWidget();
@@ -590,11 +558,8 @@ QWidget* comesBackTo(const QWidget& window) {
 
 bool Queue::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    // The toolkit delivers the oldest key it was given, and the next may go on. A box refuses
-    // Return, Space and Escape struck before it could be read, by the time the key carries,
-    // however late it comes (one the bridge gives back carries none: the time it was given at);
-    // a key the bridge gives back to a window a box has come over since is dropped (it was typed
-    // before the box showed).
+    // The toolkit delivers the oldest key it was given, and the next may go on. The box's guard
+    // by the time the key carries (one the bridge gives back carries none: the time it was given).
     const qint64 given = delivered();
     const auto* key = static_cast<QKeyEvent*>(event);
     const qint64 carried = system.struck ? system.struck(*key) : 0;
@@ -659,7 +624,7 @@ void setKeySystem(KeySystem system) {
 
 bool keyGiven(const GivenKey& key) {
     Queue& q = queue();
-    Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeShown()};
+    Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeUp()};
     if (h.key.time == 0) h.key.time = now();
     // Struck during a wait that takes no keys; the toolkit gives such keys only once it is over.
     if (h.key.time >= q.dropFrom && (during(kKeysDropped) || h.key.time <= q.dropUntil)) {
@@ -720,6 +685,10 @@ void clockMoved() {
     Queue::deliverSoon();
 }
 
+void clicked(qint64 time) {
+    queue().clickedAt = time;
+}
+
 void focusMoved() {
     // The screen reader's bridge gives back what it holds whatever the focus did.
     if (!screenReaderListens()) forgetToolkitKeys();
@@ -732,7 +701,10 @@ void focusMoved() {
 void expectWindow(QWidget* window) {
     Queue& q = queue();
     if (raisedOnItsOwn(*window)) return;
-    // Once, from the first call (its load, then its modal show).
+    // Once, from the first call (its load, then its modal show); again once it has gone.
+    std::erase_if(q.expected, [window](const Opening& o) {
+        return o.window == window && o.endedAt && !window->isVisible();
+    });
     if (!isExpected(window)) {
         q.expected.push_back({window, ++q.clock});
         giveOpenerKeysTo(window);
@@ -804,14 +776,9 @@ void spellEnds(SpellKind kind) {
     if (kind == kKeysDropped) {
         // Until the window system's time now, as it answers (the keys of the span come out first).
         q.dropUntil = std::numeric_limits<qint64>::max();
-        const auto ended = [since = q.spellSince[kind]](qint64 time) {
+        askTime([since = q.spellSince[kind]](qint64 time) {
             if (queue().spellSince[kKeysDropped] == since) queue().dropUntil = time;
-        };
-        if (q.system.stamp) {
-            q.system.stamp(ended);
-        } else {
-            ended(now());
-        }
+        });
     }
     Queue::deliverSoon();
 }

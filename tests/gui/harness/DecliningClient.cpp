@@ -26,6 +26,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -273,6 +274,22 @@ int main(int argc, char** argv) {
                       &ownEvents);
     const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &rootEvents);
+    // The windows made before it: on the root, and in openbox's frames.
+    const auto children = [](xcb_window_t parent) {
+        std::vector<xcb_window_t> found;
+        if (xcb_query_tree_reply_t* t =
+                xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr)) {
+            const xcb_window_t* ids = xcb_query_tree_children(t);
+            found.assign(ids, ids + xcb_query_tree_children_length(t));
+            std::free(t);
+        }
+        return found;
+    };
+    for (const xcb_window_t top : children(root)) {
+        if (top == own) continue;
+        watch(top);
+        for (const xcb_window_t inner : children(top)) watch(inner);
+    }
     serverTimeNow();  // every request before it is done
     std::printf("ready\n");
     std::fflush(stdout);
