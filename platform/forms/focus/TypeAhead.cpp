@@ -104,7 +104,7 @@ class Queue : public QObject {
     int spells[kSpellKinds] = {};          // the spells of each kind alive
     quint64 spellSince[kSpellKinds] = {};  // when the outermost of each began (an announcement)
     quint64 raisedTakenAt = 0;             // the first window of a RaisedOnItsOwn came
-    qint64 clickedAt = 0;                  // the window system's time of the clerk's last click
+    quint64 clickedAt = 0;                 // the clerk's last click
     // The span of the window system's time whose keys are dropped (KeysDropped): from dropFrom
     // until dropUntil, or on while a spell lives; one beep for it (its spellSince).
     qint64 dropFrom = std::numeric_limits<qint64>::max();
@@ -329,8 +329,8 @@ void endOpenings() {
         o.declined = true;
         if (!o.endedAt) o.endedAt = ++q.clock;
         askTime([w = o.window](qint64 time) {
-            // A click of the clerk's just before moved the focus: it stays the clerk's.
-            const bool clerks = time - queue().clickedAt < kBoxReadyMs;
+            // A click of the clerk's since it had the focus moved the focus: it stays the clerk's.
+            const bool clerks = w && queue().clickedAt > known(w).focused;
             for (Opening& e : queue().expected) {
                 if (e.window != w || !e.declined) continue;
                 e.declined = !clerks;
@@ -685,8 +685,8 @@ void clockMoved() {
     Queue::deliverSoon();
 }
 
-void clicked(qint64 time) {
-    queue().clickedAt = time;
+void clicked() {
+    queue().clickedAt = ++queue().clock;
 }
 
 void focusMoved() {

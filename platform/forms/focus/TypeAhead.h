@@ -153,9 +153,8 @@ void keyLost();
 void focusMoved();
 // The window system's clock moved on (a test drives it): the waits that ran out end now.
 void clockMoved();
-// The clerk pressed a mouse button at the window system's `time`: a focus that moves then is the
-// clerk's own move.
-void clicked(qint64 time);
+// The clerk pressed a mouse button: a focus that moves then is the clerk's own move.
+void clicked();
 
 // The program's window events filter (WindowEvents.cpp) hands every event here first: the
 // windows' shows and activations, the toolkit's delivery of a key, a box's Return, Space and

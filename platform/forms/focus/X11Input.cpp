@@ -94,7 +94,8 @@ class Reader : public QAbstractNativeEventFilter {
                                  plain(*key, kind == XCB_KEY_PRESS), serverTime(key->time)});
             }
             case XCB_BUTTON_PRESS:
-                clicked(serverTime(reinterpret_cast<const xcb_button_press_event_t*>(event)->time));
+                serverTime(reinterpret_cast<const xcb_button_press_event_t*>(event)->time);
+                clicked();
                 return false;
             case XCB_GE_GENERIC: {
                 // The toolkit reads the pointer through XInput 2: its button press (4), whose
@@ -102,7 +103,9 @@ class Reader : public QAbstractNativeEventFilter {
                 const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
                 uint32_t time = 0;
                 std::memcpy(&time, reinterpret_cast<const char*>(event) + 12, sizeof time);
-                if (ge->extension == xinput_ && ge->event_type == 4) clicked(serverTime(time));
+                if (ge->extension != xinput_ || ge->event_type != 4) return false;
+                serverTime(time);
+                clicked();
                 return false;
             }
             case XCB_MAP_NOTIFY: {
