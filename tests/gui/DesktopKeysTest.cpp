@@ -315,12 +315,14 @@ TEST_P(DesktopDeclined, FiguresTypedForTheHelpTheWindowManagerKeepsFromTheClerkN
     ASSERT_TRUE(program_.clickInto(screen->id, box)) << "no box A-1";
     desktop_.key("ctrl+a 9", 5);
     const auto boxHolds = [&](const QString& text) {
-        return program_
-            .waitForSnapshot([&](const Snapshot& s) {
-                const Control* c = s.control(screen->id, box);
-                return c && c->text == text;
-            })
-            .has_value();
+        const auto s = program_.waitForSnapshot([&](const Snapshot& s) {
+            const Control* c = s.control(screen->id, box);
+            return c && c->text == text;
+        });
+        const auto now = s ? s : program_.snapshot();
+        const Control* c = now ? now->control(screen->id, box) : nullptr;
+        return ::testing::AssertionResult(c && c->text == text)
+               << "the box holds \"" << (c ? c->text.toStdString() : "(none)") << "\"";
     };
     ASSERT_TRUE(boxHolds("9")) << "the box does not hold the 9";
     const size_t journaled = program_.journal().size();

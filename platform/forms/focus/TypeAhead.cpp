@@ -330,7 +330,8 @@ void endOpenings() {
         if (!o.endedAt) o.endedAt = ++q.clock;
         askTime([w = o.window](qint64 time) {
             // A click of the clerk's since it had the focus moved the focus: it stays the clerk's.
-            const bool clerks = w && queue().clickedAt > known(w).focused;
+            const WindowRecord r = known(w);
+            const bool clerks = r.focused > r.shown && queue().clickedAt > r.focused;
             for (Opening& e : queue().expected) {
                 if (e.window != w || !e.declined) continue;
                 e.declined = !clerks;
