@@ -498,6 +498,30 @@ TEST(TypeAheadBox, AReturnStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsR
     }
 }
 
+// A box takes no key struck before the window system mapped it, however late the program reads it:
+// an access key of its buttons (Alt+N, No) struck before the map is refused with one beep; struck
+// at the map, it answers the box.
+TEST(TypeAheadBox, AnAccessKeyStruckBeforeTheBoxMappedIsRefusedHoweverLateItIsRead) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = waitForBox();
+        ASSERT_TRUE(box);
+        const qint64 mapped = w.keys.now();
+        w.keys.holdDeliveries(true);
+        w.keys.advance(300);
+        w.keys.keyAt(*box, Qt::Key_N, mapped - 10, Qt::AltModifier);
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+        w.keys.holdDeliveries(false);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->isVisible()) << "an access key struck before the map answered the box";
+        EXPECT_EQ(w.presenter.beeps, 1);
+        w.keys.keyAt(*box, Qt::Key_N, mapped, Qt::AltModifier);
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Replace the file?"), vbYesNo), vbNo);
+    EXPECT_EQ(w.presenter.beeps, 1);
+}
+
 // A key given again is judged again as it comes back: one whose window was deleted meanwhile, or
 // that a box came over (it was typed before the box showed), is dropped with one beep, and the
 // queue goes on; one whose window was hidden meanwhile is the next window's.
