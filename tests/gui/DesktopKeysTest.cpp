@@ -452,7 +452,20 @@ const Opened kOpened[] = {
          return screen;
      },
      "ctrl+a F1 1 2 3", "End 5",
-     [](KeptFromTheClerk& t, const Window& screen) { return t.holds(screen.id, kFirstBox, "95"); },
+     [](KeptFromTheClerk& t, const Window& screen) {
+         // The 5 goes to the window that has the focus: A-1, unless the toolkit's own request to
+         // activate the help, made at its map and answered after the client acted, brought the
+         // help back to the clerk.
+         return t.program()
+             .waitForSnapshot([&](const Snapshot& s) {
+                 const Control* c = s.control(screen.id, kFirstBox);
+                 const bool help = std::any_of(s.windows.begin(), s.windows.end(), [](auto& w) {
+                     return w.title == "Rollwerk Help" && w.active;
+                 });
+                 return c && (c->text == "95" || (help && c->text == "9"));
+             })
+             .has_value();
+     },
      "A-1 does not hold the 9 and the clerk's 5"},
     // From the screen list's row of Charter School Additional Funding, Return and two Tabs for
     // the screen: the screen, the window that takes the keys while it is up, is brought back, and

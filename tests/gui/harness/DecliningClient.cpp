@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include "gui/harness/XcbParts.h"
+
 namespace {
 
 xcb_connection_t* c = nullptr;
@@ -61,17 +63,6 @@ struct Due {
     Clock::time_point at{};
 };
 Due pending;
-
-void internAtoms() {
-    xcb_intern_atom_cookie_t cookies[kCount];
-    for (int i = 0; i < kCount; ++i)
-        cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(kAtomNames[i])), kAtomNames[i]);
-    for (int i = 0; i < kCount; ++i) {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookies[i], nullptr);
-        atoms[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-    }
-}
 
 std::string nameOf(xcb_window_t w) {
     for (const Atom property : {kNetWmName, kWmName}) {
@@ -201,18 +192,8 @@ void focusedIn(const xcb_focus_in_event_t* e) {
         e->detail == XCB_NOTIFY_DETAIL_POINTER || e->detail == XCB_NOTIFY_DETAIL_INFERIOR)
         return;
     if (e->event != focusedLast) focusedBefore = std::exchange(focusedLast, e->event);
+    mapped(e->event);  // focused, so mapped: where its map was missed (a busy machine)
     actSoon(e->event);
-}
-
-// The root's CARDINAL _RW_ASK_TIME (0 without it).
-uint32_t askedNumber() {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atoms[kAskTime], XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    uint32_t value = 0;
-    if (r && r->format == 32 && xcb_get_property_value_length(r) == 4)
-        value = *static_cast<const uint32_t*>(xcb_get_property_value(r));
-    std::free(r);
-    return value;
 }
 
 void handle(xcb_generic_event_t* event) {
@@ -235,11 +216,8 @@ void handle(xcb_generic_event_t* event) {
             break;
         case XCB_PROPERTY_NOTIFY: {
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (p->window == root && p->atom == atoms[kAskTime]) {
-                const uint32_t answer[] = {askedNumber(), p->time};
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms[kServerTime],
-                                    XCB_ATOM_CARDINAL, 32, 2, answer);
-            }
+            if (p->window == root && p->atom == atoms[kAskTime])
+                xcbparts::tellTime(c, root, atoms[kAskTime], atoms[kServerTime], p->time);
             break;
         }
         default:
@@ -266,7 +244,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    internAtoms();
+    xcbparts::internAtoms(c, kAtomNames, atoms, kCount);
     own = xcb_generate_id(c);
     const uint32_t ownEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, own, root, -1, -1, 1, 1, 0,
