@@ -13,7 +13,7 @@
 namespace xcbparts {
 
 inline void internAtoms(xcb_connection_t* c, const char* const* names, xcb_atom_t* atoms, int n) {
-    std::vector<xcb_intern_atom_cookie_t> cookies(size_t(n));
+    std::vector<xcb_intern_atom_cookie_t> cookies(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         cookies[size_t(i)] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
     for (int i = 0; i < n; ++i) {
