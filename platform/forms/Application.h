@@ -27,7 +27,7 @@ class Application : public QApplication {
 // receiver's window as module and "<control>_<event>" as procedure.
 void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err& err);
 
-// The program's one nested wait that takes none of the clerk's input: the events go through
+// The program's nested wait that takes none of the clerk's input: the events go through
 // meanwhile (paints, timers, queued calls, the window system's), the clerk's keys and clicks wait
 // for the program to wait for input again, and so do the keys held for a window
 // (focus::InputHeldOff). It returns once `done` says so, asked after each event it lets through

@@ -1,9 +1,12 @@
 #include "forms/Form.h"
 
+#include <QScopeGuard>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -73,14 +76,16 @@ void Form::Load() {
     nameByCaptions(this);
 }
 
-void Form::Show(int modal) {
-    // Keys typed from here on are the window's, its load included.
+bool Form::loadToShow() {
     focus::expectWindow(this);
+    auto unopened = qScopeGuard([this] { focus::notExpected(this); });
     Load();
-    if (!loaded_) {  // Form_Load unloaded the window again
-        focus::notExpected(this);
-        return;
-    }
+    if (loaded_) unopened.dismiss();
+    return loaded_;
+}
+
+void Form::Show(int modal) {
+    if (!loadToShow()) return;
     if (modal == vbModal) {
         presenter().showModal(*this);
         return;
@@ -92,12 +97,7 @@ void Form::Show(int modal) {
 }
 
 void Form::execModal() {
-    focus::expectWindow(this);
-    Load();
-    if (!loaded_) {
-        focus::notExpected(this);
-        return;
-    }
+    if (!loadToShow()) return;
     applyPendingTabOrder();
     ++modalDepth_;
     QPointer<Form> self(this);

@@ -130,6 +130,9 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     friend class ScriptedPresenter;
     friend class focus::WindowEvents;
     bool unloadWith(int mode);
+    // Load for a show: the keys typed from now on are the window's, its load included. False
+    // when its load unloaded it again; that opening, and one whose load throws, ends here.
+    bool loadToShow();
     // The least size of the window's area, set at its first showing (see the header's top).
     void keepLeastSize();
 

@@ -62,8 +62,8 @@ class NoticeWindowReader : public QAccessibleWidget {
         told_ = now();
         heard_.clear();
     }
-    // A showing as heard last is not told again.
-    bool tellsShowing() {
+    // A showing noted as heard; one as heard last is not told again.
+    bool noteShowing() {
         const QString name = text(QAccessible::Name);
         return std::exchange(heard_, name) != name;
     }
@@ -113,6 +113,10 @@ void readAfresh(QWidget* widget) {
     }
 }
 
+bool isNoticeUp(const QWidget* n) {
+    return n->isVisible() && focus::isNotice(n) && qobject_cast<const Form*>(n);
+}
+
 // The windows that ask the clerk during a wait, and the notices that stepped aside for them.
 struct StepAside : QObject {
     std::vector<QPointer<QWidget>> asking;
@@ -133,18 +137,13 @@ struct StepAside : QObject {
         std::erase_if(asking, [](const QPointer<QWidget>& a) { return !a || !a->isVisible(); });
         return !asking.empty();
     }
-    bool isNoticeUp(const QWidget* n) const {
-        return n->isVisible() && focus::isNotice(n) && qobject_cast<const Form*>(n);
-    }
     // A notice is up, or one that stepped aside is still the program's.
     bool waitAnnounced() {
         std::erase_if(notices, [](const QPointer<QWidget>& n) {
             const auto* form = qobject_cast<const Form*>(n.data());
             return !form || !form->Loaded() || form->isVisible();
         });
-        const QWidgetList all = QApplication::topLevelWidgets();
-        return !notices.empty() || std::any_of(all.begin(), all.end(),
-                                               [this](const QWidget* w) { return isNoticeUp(w); });
+        return !notices.empty() || noticeUp();
     }
     void stepAside() {
         if (!askerUp()) return;
@@ -174,6 +173,11 @@ StepAside& stepping() {
 }
 
 }  // namespace
+
+bool noticeUp() {
+    const QWidgetList all = QApplication::topLevelWidgets();
+    return std::any_of(all.begin(), all.end(), isNoticeUp);
+}
 
 bool asksTheClerk(QWidget& window) {
     StepAside& s = stepping();
@@ -222,10 +226,10 @@ void announceNoticeWindow(QWidget* window) {
     QAccessible::updateAccessibility(&shown);
 }
 
-bool tellsShowing(QWidget* window) {
+bool noteShowing(QWidget* window) {
     if (!window || !window->isWindow() || !window->property(kNoticeText).isValid()) return true;
     auto* read = dynamic_cast<NoticeWindowReader*>(QAccessible::queryAccessibleInterface(window));
-    return !read || read->tellsShowing();
+    return !read || read->noteShowing();
 }
 
 void sayNotice(QWidget* control, const QString& text) {

@@ -44,10 +44,10 @@ void markAsNoticeWindow(QWidget* window, QLabel* text);
 // shows. The name stays as told until the next call: a reader that comes to the notice after the
 // window went (behind a flood of other events) still hears it whole.
 void announceNoticeWindow(QWidget* window);
-// Whether a showing of `window` is told to a reader: always, but for a notice window shown again
-// as a reader heard it last (back from stepping aside for a window that asks the clerk), which
-// is one wait said once.
-bool tellsShowing(QWidget* window);
+// Notes a showing of `window` as heard: whether it is told to a reader (always, but for a notice
+// window shown again as a reader heard it last, back from stepping aside for a window that asks
+// the clerk, which is one wait said once).
+bool noteShowing(QWidget* window);
 
 // A window the program opens or shows: told here as it is opened and as it shows (the key queue,
 // forms/focus/TypeAhead.h, does so for every window but one being opened since before the wait
@@ -56,5 +56,7 @@ bool tellsShowing(QWidget* window);
 // (hidden) while any window that asks is up, and come back after, once none is, if the program
 // still shows them. A notice shown again while a window asks stays aside.
 bool asksTheClerk(QWidget& window);
+// Whether a notice window of the program shows (the wait's, a busy spell's).
+bool noticeUp();
 
 }  // namespace forms

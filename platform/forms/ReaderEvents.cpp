@@ -257,7 +257,7 @@ void pass(QAccessibleEvent* event) {
     if (holds(event)) return;
     // A notice shown again as it was heard (Notice.h) is one wait said once.
     if (event->type() == QAccessible::ObjectShow &&
-        !tellsShowing(qobject_cast<QWidget*>(event->object())))
+        !noteShowing(qobject_cast<QWidget*>(event->object())))
         return;
     if (passes(event)) forward(event);
 }

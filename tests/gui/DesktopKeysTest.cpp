@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "forms/focus/TypeAhead.h"
 #include "gui/DesktopWalk.h"
@@ -68,26 +71,6 @@ class DesktopKeys : public DesktopWalk {
             })
             .has_value();
     }
-
-    // The X server's time now (ms), as the tests' window manager tells it
-    // (harness/DecliningWm.cpp); -1 when it does not answer.
-    qint64 serverTime() {
-        const QString asked = QString::number(++timesAsked_);
-        desktop_.run("xprop",
-                     {"-root", "-f", "_RW_ASK_TIME", "32c", "-set", "_RW_ASK_TIME", asked});
-        qint64 time = -1;
-        waitFor([&] {
-            const QStringList answer =
-                desktop_.run("xprop", {"-root", "_RW_SERVER_TIME"}).section('=', 1).split(',');
-            if (answer.size() != 2 || answer[0].trimmed() != asked) return false;
-            time = answer[1].trimmed().toLongLong();
-            return true;
-        });
-        return time;
-    }
-
-  private:
-    int timesAsked_ = 0;
 };
 
 TEST_F(DesktopKeys, OneEnterLogsOnWithTheNameTheListCompleted) {
@@ -258,11 +241,19 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
     });
     ASSERT_TRUE(saved);
     const Control box = *saved->focused(screen->id);
-    const auto boxKeepsItsText = [&] {
+    // The box holds `text` once the marker typed after the beep has landed (nothing on its way
+    // is missed; the preview, shown modal, takes the screen's keys until it is gone).
+    const auto boxHolds = [&](const QString& text) {
+        if (program_.waitForSnapshot([&](const Snapshot& s) {
+                const Control* c = s.control(screen->id, box.name);
+                return c && c->text == text;
+            }))
+            return;
         const auto now = program_.snapshot();
-        ASSERT_TRUE(now && now->control(screen->id, box.name));
-        EXPECT_EQ(now->control(screen->id, box.name)->text, box.text)
-            << "the figures typed for the preview reached the screen beneath";
+        const Control* c = now ? now->control(screen->id, box.name) : nullptr;
+        ADD_FAILURE() << "the box holds \"" << (c ? c->text.toStdString() : "(none)")
+                      << "\", not \"" << text.toStdString()
+                      << "\": the figures typed for the preview reached the screen beneath";
     };
     const size_t journaled = program_.journal().size();
     const auto beeps = [&] {
@@ -279,14 +270,15 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
         << "the figures typed for the declined preview were not dropped with a beep";
     EXPECT_TRUE(desktop_.exists(preview->id));
     EXPECT_NE(desktop_.activeWindow(), preview->id) << "the window manager activated the preview";
-    boxKeepsItsText();
 
     desktop_.run("xdotool", {"windowactivate", QString::number(preview->id)});
     ASSERT_TRUE(program_.waitActiveInProgram(preview->id)) << "the pager's request was refused";
     desktop_.key("Escape", 5);
     ASSERT_TRUE(waitFor([&] { return !desktop_.exists(preview->id); })) << "Escape closed nothing";
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
-    boxKeepsItsText();
+    // The clerk's own figure, in the screen once the preview beneath which it lies is gone.
+    desktop_.key("End 8", 5);
+    boxHolds(box.text + "8");
     EXPECT_EQ(beeps(), 1);
 }
 
@@ -297,8 +289,9 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
 // "1 2 3" at 5 ms: the figures were typed for the help, which the window manager keeps from the
 // clerk; they are dropped with one beep, and the box beneath still holds 9. The program's own
 // active window is the screen, as the window manager keeps it, and a figure typed into the screen
-// once the keys struck are no longer the help's (kRefusedAfterMs of the X server's clock after it
-// showed) lands in the box at once.
+// a second after the help showed (by the X server's clock) lands in the box after the 9; so does
+// one typed once the help, brought by a pager, is closed. Each figure is a marker: only once it
+// has landed is the box judged.
 struct Declining {
     const char* name;
     const char* how;  // the value of _RW_DECLINE_NEW_WINDOWS
@@ -322,12 +315,14 @@ TEST_P(DesktopDeclined, FiguresTypedForTheHelpTheWindowManagerKeepsFromTheClerkN
     ASSERT_TRUE(program_.clickInto(screen->id, box)) << "no box A-1";
     desktop_.key("ctrl+a 9", 5);
     const auto boxHolds = [&](const QString& text) {
-        return program_
-            .waitForSnapshot([&](const Snapshot& s) {
-                const Control* c = s.control(screen->id, box);
-                return c && c->text == text;
-            })
-            .has_value();
+        const auto s = program_.waitForSnapshot([&](const Snapshot& s) {
+            const Control* c = s.control(screen->id, box);
+            return c && c->text == text;
+        });
+        const auto now = s ? s : program_.snapshot();
+        const Control* c = now ? now->control(screen->id, box) : nullptr;
+        return ::testing::AssertionResult(c && c->text == text)
+               << "the box holds \"" << (c ? c->text.toStdString() : "(none)") << "\"";
     };
     ASSERT_TRUE(boxHolds("9")) << "the box does not hold the 9";
     const size_t journaled = program_.journal().size();
@@ -351,14 +346,16 @@ TEST_P(DesktopDeclined, FiguresTypedForTheHelpTheWindowManagerKeepsFromTheClerkN
         << "the figures typed for the help were not dropped with a beep";
     EXPECT_TRUE(desktop_.waitActive(screen->id))
         << "the window manager did not keep the screen active";
-    EXPECT_TRUE(boxHolds("9")) << "the figures typed for the help reached the box beneath";
     EXPECT_TRUE(program_.waitActiveInProgram(screen->id))
         << "the program holds another window active than the window manager";
-    const qint64 shown = serverTime();
+    const qint64 shown = desktop_.serverTime();
     ASSERT_GE(shown, 0) << "the window manager did not tell the server's time";
-    ASSERT_TRUE(waitFor([&] { return serverTime() - shown > forms::focus::kRefusedAfterMs; }));
-    desktop_.key("ctrl+a 4", 5);
-    EXPECT_TRUE(boxHolds("4")) << "the figure typed into the screen did not reach its box";
+    ASSERT_TRUE(waitFor([&] { return desktop_.serverTime() - shown > 1000; }));
+    // The clerk's figure after the 9: had a figure typed for the help reached the box, the box
+    // would hold more.
+    desktop_.key("End 4", 5);
+    EXPECT_TRUE(boxHolds("94")) << "the figures typed for the help reached the box beneath, or "
+                                   "the figure typed into the screen did not reach its box";
 
     // The help activated at last, as a pager does, and closed: nothing that waited comes after.
     EXPECT_EQ(!desktop_.windows(QRegularExpression("^Rollwerk Help$")).empty(), way.mapped)
@@ -378,10 +375,8 @@ TEST_P(DesktopDeclined, FiguresTypedForTheHelpTheWindowManagerKeepsFromTheClerkN
     ASSERT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
         << "Escape did not close the help";
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
-    const auto now = program_.snapshot();
-    ASSERT_TRUE(now && now->control(screen->id, box));
-    EXPECT_EQ(now->control(screen->id, box)->text, "4")
-        << "the figures typed for the help reached the box beneath";
+    desktop_.key("End 7", 5);
+    EXPECT_TRUE(boxHolds("947")) << "the figures typed for the help reached the box beneath";
     EXPECT_EQ(beeps(), 1);
 }
 
@@ -392,6 +387,172 @@ std::string nameOfWay(const ::testing::TestParamInfo<size_t>& info) {
 // Quiet, and again with every core of the machine busy.
 INSTANTIATE_TEST_SUITE_P(Quiet, DesktopDeclined, ::testing::Range<size_t>(0, 2), nameOfWay);
 INSTANTIATE_TEST_SUITE_P(UnderLoad, DesktopDeclined, ::testing::Range<size_t>(0, 2), nameOfWay);
+
+// Under openbox, which maps and focuses each new window, a client beside it keeps the window a
+// burst of keys opens from the clerk once openbox has done so (harness/DecliningClient.cpp): it
+// gives the focus back to the opener 10 ms after openbox gave it, iconifies the window at its map,
+// or withdraws it at its map. The keys struck for that window are dropped with one beep and never
+// reach another window; the clerk's own keys struck a second after the client acted (by the X
+// server's clock) reach the window that has the focus, or the modal window the program brings
+// back. Each row types such a marker and waits for it to land: only then are the windows judged.
+struct Way {
+    const char* name;
+    const char* how;  // DecliningClient's word
+};
+const Way kWays[] = {
+    {"FocusGivenBack", "back"}, {"Iconified", "iconify"}, {"Withdrawn", "withdraw"}};
+
+class KeptFromTheClerk : public DesktopKeys, public ::testing::WithParamInterface<size_t> {
+  public:
+    // The control of `window` named `name` holds `text`.
+    bool holds(qulonglong window, const QString& name, const QString& text) {
+        return program_
+            .waitForSnapshot([&](const Snapshot& s) {
+                const Control* c = s.control(window, name);
+                return c && c->text == text;
+            })
+            .has_value();
+    }
+    Program& program() { return program_; }
+    Desktop& desktop() { return desktop_; }
+    std::optional<Window> screenOpen(const Walk& w) { return openScreenPastNotices(w); }
+    std::optional<Window> screenOpened(const Walk& w) { return openScreen(w); }
+    const Window& mainWindow() const { return main_; }
+    // What the window beneath held before the burst.
+    QString focusWas;
+    size_t boxesWere = 0;
+};
+
+// A window a burst of keys opens, and what the marker must make of the windows.
+struct Opened {
+    const char* name;
+    const char* title;  // the start of the title of the window kept from the clerk
+    // Up to the burst: the window it is typed in (nullopt when a step failed, and says so).
+    std::function<std::optional<Window>(KeptFromTheClerk&)> before;
+    const char* burst;
+    const char* marker;
+    // Waits until the marker has landed where it must, and nothing typed for the window kept
+    // from the clerk has.
+    std::function<bool(KeptFromTheClerk&, const Window& beneath)> landed;
+    const char* fault;  // what it is when the marker does not land so
+};
+
+const QString kFirstBox = QStringLiteral("txtKindergartenElementary");  // A-1 of the walk below
+
+const Opened kOpened[] = {
+    // On County Office Charter School Block Grant Attendance with 9 in A-1, Ctrl+A F1 1 2 3: the
+    // figures were typed for the help; End 5 a second later makes 95.
+    {"Help", "Rollwerk Help",
+     [](KeptFromTheClerk& t) -> std::optional<Window> {
+         const auto screen =
+             t.screenOpen(walkOf("County Office Charter School Block Grant Attendance"));
+         if (!screen || !t.program().clickInto(screen->id, kFirstBox)) return std::nullopt;
+         t.desktop().key("ctrl+a 9", 5);
+         if (!t.holds(screen->id, kFirstBox, "9")) return std::nullopt;
+         return screen;
+     },
+     "ctrl+a F1 1 2 3", "End 5",
+     [](KeptFromTheClerk& t, const Window& screen) {
+         // The 5 goes to the window that has the focus: A-1, unless the toolkit's own request to
+         // activate the help, made at its map and answered after the client acted, brought the
+         // help back to the clerk.
+         return t.program()
+             .waitForSnapshot([&](const Snapshot& s) {
+                 const Control* c = s.control(screen.id, kFirstBox);
+                 const bool help = std::any_of(s.windows.begin(), s.windows.end(), [](auto& w) {
+                     return w.title == "Rollwerk Help" && w.active;
+                 });
+                 return c && (c->text == "95" || (help && c->text == "9"));
+             })
+             .has_value();
+     },
+     "A-1 does not hold the 9 and the clerk's 5"},
+    // From the screen list's row of Charter School Additional Funding, Return and two Tabs for
+    // the screen: the screen, the window that takes the keys while it is up, is brought back, and
+    // the clerk's Ctrl+E a second later closes it; the list still has the focus.
+    {"EntryScreen", "Charter School Additional Funding",
+     [](KeptFromTheClerk& t) -> std::optional<Window> {
+         const auto screen = t.screenOpened(additionalFunding());
+         if (!screen || !t.program().waitActiveInProgram(screen->id)) return std::nullopt;
+         t.desktop().key("ctrl+e", 5);
+         if (!waitFor([&] { return !t.desktop().exists(screen->id); }) ||
+             !t.program().waitForFocus(t.mainWindow().id, "dgForms"))
+             return std::nullopt;
+         return t.mainWindow();
+     },
+     "Return Tab Tab", "ctrl+e",
+     [](KeptFromTheClerk& t, const Window& main) {
+         return t.program()
+             .waitForSnapshot([&](const Snapshot& s) {
+                 const Control* list = s.control(main.id, "dgForms");
+                 return s.windows.size() == 1 && s.window(main.id) && s.window(main.id)->active &&
+                        list && list->focus;
+             })
+             .has_value();
+     },
+     "the main window is not alone and active with its screen list's focus"},
+    // Add New Record over a screen of several rows, and picks for it: the dialog, the one window
+    // that takes keys while it is up, is brought back, and the clerk's Escape a second later
+    // cancels it (the screen says so, and Enter answers that); the screen's focus is where it was.
+    {"AddNewRecord", "Add New Record",
+     [](KeptFromTheClerk& t) -> std::optional<Window> {
+         const auto screen = t.screenOpen(frame("multi-row"));
+         if (!screen) return std::nullopt;
+         const auto was = t.program().snapshot();
+         if (!was || !was->focused(screen->id)) return std::nullopt;
+         t.focusWas = was->focused(screen->id)->name;
+         t.boxesWere = t.program().boxes().size();
+         return screen;
+     },
+     "alt+a Down Tab Down", "Escape",
+     [](KeptFromTheClerk& t, const Window& screen) {
+         return t.program().answerBox("Click Add New", t.boxesWere) &&
+                t.program().waitForFocus(screen.id, t.focusWas).has_value();
+     },
+     "Escape did not cancel Add New Record, or the screen's focus moved"},
+};
+
+// The rows and the ways each is tried in. The screen and Add New Record are shown modal: where
+// the focus is given back to the window beneath them, the program gives it to them again (the
+// toolkit's modality), and the client and the program trade it for the client's 3 s; what a key
+// reaches then is a race of the two, not a rule of the program's.
+const std::pair<size_t, size_t> kKept[] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}};
+
+TEST_P(KeptFromTheClerk, KeysStruckForTheWindowAreDroppedAndTheClerksNextKeysLand) {
+    const Opened& row = kOpened[kKept[GetParam()].first];
+    const Way& way = kWays[kKept[GetParam()].second];
+    const auto beneath = row.before(*this);
+    ASSERT_TRUE(beneath) << "the row's window could not be made ready for the burst";
+    const size_t journaled = program_.journal().size();
+    ASSERT_TRUE(desktop_.startDecliningClient(way.how, row.title))
+        << desktop_.error().toStdString();
+
+    desktop_.key(row.burst, 5);
+    ASSERT_TRUE(waitFor([&] { return !desktop_.declinedAt().empty(); }))
+        << "the client did not act on " << row.title;
+    const qint64 acted = desktop_.declinedAt().front();
+    ASSERT_TRUE(waitFor([&] { return desktop_.serverTime() > acted + 1000; }))
+        << "the X server's clock did not move on";
+    desktop_.key(row.marker, 5);
+    EXPECT_TRUE(row.landed(*this, *beneath)) << row.fault;
+    // One beep for the keys dropped; none where every key struck for the window reached it in its
+    // moment of focus.
+    const std::vector<Box> lines = program_.journal();
+    EXPECT_LE(std::count_if(lines.begin() + long(journaled), lines.end(),
+                            [](const Box& b) { return b.kind == "beep"; }),
+              1);
+}
+
+std::string nameOfKept(const ::testing::TestParamInfo<size_t>& info) {
+    return std::string(kOpened[kKept[info.param].first].name) + "_" +
+           kWays[kKept[info.param].second].name;
+}
+
+// Quiet, and again with every core of the machine busy.
+INSTANTIATE_TEST_SUITE_P(Quiet, KeptFromTheClerk, ::testing::Range<size_t>(0, std::size(kKept)),
+                         nameOfKept);
+INSTANTIATE_TEST_SUITE_P(UnderLoad, KeptFromTheClerk, ::testing::Range<size_t>(0, std::size(kKept)),
+                         nameOfKept);
 
 }  // namespace
 }  // namespace gui

@@ -212,6 +212,31 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
     }
 }
 
+// The same run with the choice's keys typed ahead of it, in one stream with the command: the choice
+// takes only keys struck once it shows, so Space and Alt+P are dropped with one beep, the choice
+// stays up with nothing chosen (no "Please make a selection" over it) and nothing is printed;
+// Escape struck once it takes keys ends the run without the report.
+TEST_F(PrintWait, KeysTypedAheadOfTheChoiceOfReportAreDroppedAndNothingIsPrinted) {
+    const Walk& w = walkOf("County Office Charter School Block Grant Attendance");
+    ASSERT_TRUE(mainWithTheScreenMarked(w, "KindergartenElementary", "12"));
+    const size_t journaled = program_.journal().size();
+    const size_t boxes = program_.boxes().size();
+    const size_t jobsBefore = printer_.scheduler().jobs().size();
+    ASSERT_TRUE(desktop_.waitActive(main_.id));
+    desktop_.key("alt+f p r space alt+p", 5);
+    const auto choice = desktop_.waitForWindow(QRegularExpression("^Reports$"));
+    ASSERT_TRUE(choice) << "the run asks no choice of report";
+    ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
+    desktop_.key("Escape", 5);
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(choice->id); }))
+        << "Escape struck once the choice took keys did not close it";
+    const auto status = statusWithItsAccount("Print Operation Ended: 1 report(s) not printed.");
+    EXPECT_TRUE(status) << "no Status window saying the report was not printed";
+    EXPECT_EQ(program_.boxes().size(), boxes) << "a box came: the typed-ahead Alt+P pressed Print";
+    EXPECT_EQ(printer_.scheduler().jobs().size(), jobsBefore);
+    EXPECT_EQ(linesOf("beep", journaled), 1u);
+}
+
 // The Status window's own Print waits under the notice a run shows, and with the print system
 // frozen the notice says what it waits for; an Escape struck meanwhile is dropped with one beep,
 // as every wait drops it; once the print system answers again the job prints and the Status

@@ -92,7 +92,7 @@ class WindowSystemKeys {
         system.focused = [st](const QWidget& w) {
             return QGuiApplication::focusWindow() == w.windowHandle() && !st->declined(&w);
         };
-        system.demandsAttention = [st](const QWidget& w) { return st->marks && st->declined(&w); };
+        system.keptAway = [st](const QWidget& w) { return st->marks && st->declined(&w); };
         st->driven = clock == Driven;
         if (!st->driven) st->steady.start();
         system.now = [st] { return st->now(); };

@@ -62,27 +62,22 @@ struct Held {
 };
 
 // A window being opened: from `at` until it came (`endedAt`), or until the window manager kept it
-// from the clerk (`declined` too).
+// from the clerk (`declined`), before or after it came: the keys struck until `keysCountFrom` (by
+// the window system's clock; kNotYet while its stamp is asked) are still its own.
+constexpr qint64 kNotYet = std::numeric_limits<qint64>::max();
 struct Opening {
     QPointer<QWidget> window;
     quint64 at;
     quint64 endedAt = 0;
     bool declined = false;
+    qint64 keysCountFrom = kNotYet;
+    qint64 mappedMs = 0;  // its map once it came, by which its bound runs (0: not known yet)
 };
 
-// The top-level widget whose window is `window`.
-QWidget* widgetOf(const QObject* window) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->windowHandle() == window) return w;
-    }
-    return nullptr;
-}
-
-bool noticeShown() {
-    const QWidgetList all = QApplication::topLevelWidgets();
-    return std::any_of(all.begin(), all.end(), [](const QWidget* w) {
-        return w->isVisible() && isNotice(w) && qobject_cast<const Form*>(w);
-    });
+// The top-level widget whose window is `window` (a QWindow).
+QWidget* widgetOf(QObject* window) {
+    auto* handle = qobject_cast<QWindow*>(window);
+    return handle ? QWidget::find(handle->winId()) : nullptr;
 }
 
 bool answersABox(int key) {
@@ -101,8 +96,7 @@ class Queue : public QObject {
     std::vector<QPointer<QWidget>> boxesNotReady;  // boxes shown that do not take Return yet
     quint64 clock = 0;
     quint64 boxShownAt = 0;
-    QPointer<QWidget> lastBox;
-    const QWidget* lastBoxId = nullptr;
+    const QWidget* lastBox = nullptr;    // compared, never used
     QPointer<QAbstractButton> clicking;  // the button clicked by its access key last
     const QWidget* beepedFor = nullptr;
     quint64 beepedAt = 0;
@@ -110,6 +104,7 @@ class Queue : public QObject {
     int spells[kSpellKinds] = {};          // the spells of each kind alive
     quint64 spellSince[kSpellKinds] = {};  // when the outermost of each began (an announcement)
     quint64 raisedTakenAt = 0;             // the first window of a RaisedOnItsOwn came
+    quint64 clickedAt = 0;                 // the clerk's last click
     // The span of the window system's time whose keys are dropped (KeysDropped): from dropFrom
     // until dropUntil, or on while a spell lives; one beep for it (its spellSince).
     qint64 dropFrom = std::numeric_limits<qint64>::max();
@@ -158,6 +153,8 @@ WindowRecord& record(const QWidget* w) {
     if (it != q.records.end()) return *it;
     QObject::connect(w, &QObject::destroyed, &q, [w] {
         queue().records.remove(w);
+        // A window made later at its address gets a beep of its own.
+        if (queue().beepedFor == w) queue().beepedFor = nullptr;
         // A key in flight to it will not come back.
         if (queue().inFlight && queue().inFlight->ownerId == w) keyLost();
     });
@@ -174,25 +171,31 @@ qint64 now() {
     if (!steady.isValid()) steady.start();
     return steady.elapsed();
 }
+// `heard` is given the window system's time now once it answers (at once without one).
+void askTime(std::function<void(qint64 time)> heard) {
+    if (!queue().system.stamp) return heard(now());
+    queue().system.stamp(std::move(heard));
+}
 // The window system's time of the map of `w`, shown now (0: not mapped yet).
 qint64 mappedAt(const QWidget* w) {
     const KeySystem& s = queue().system;
     return w && w->isVisible() && s.mappedAt ? s.mappedAt(*w) : 0;
 }
-// Whether the window system's clock is still before `at`; if so, the queue looks again then.
-bool before(qint64 at) {
+// Whether the window system's clock is still before `at`; if so, the queue is woken then.
+bool waitsUntil(qint64 at) {
     const qint64 left = at - now();
     if (left <= 0) return false;
     QTimer& bound = queue().bound;
     if (!bound.isActive() || bound.remainingTime() > left) bound.start(int(left));
     return true;
 }
-// Whether `box` takes Return, Space and Escape struck at `time`: from kBoxReadyMs after its map,
-// both by the window system's clock, however late the program reads the key. Where the window
-// system gives no map times, at once.
-bool boxTakes(const QWidget* box, qint64 time) {
+// Whether `box` takes a key struck at `time`: from its map, Return, Space and Escape (`answers`)
+// from kBoxReadyMs after it, both by the window system's clock, however late the program reads the
+// key. Where the window system gives no map times, at once.
+bool boxTakes(const QWidget* box, qint64 time, bool answers) {
     const qint64 mapped = mappedAt(box);
-    return !isBox(box) || !queue().system.mappedAt || (mapped != 0 && time - mapped >= kBoxReadyMs);
+    return !isBox(box) || !queue().system.mappedAt ||
+           (mapped != 0 && time - mapped >= (answers ? kBoxReadyMs : 0));
 }
 
 bool screenReaderListens() {
@@ -288,65 +291,72 @@ bool ready(const QWidget* w) {
            (focused(*w) || QApplication::activePopupWidget());
 }
 
-// Where the bound of a window the window manager has not focused runs from: its map, else the
-// program's show of it (0: neither known yet).
-qint64 boundSince(const QWidget* w) {
-    return mappedAt(w) ? mappedAt(w) : known(w).shownMs;
-}
-// Whether that bound has run out.
-bool boundOver(const QWidget* w) {
-    return boundSince(w) != 0 && !before(boundSince(w) + kRefusedAfterMs);
+// Whether the bound of a window that runs from `since` (0: not known yet) has run out.
+bool boundOver(qint64 since) {
+    return since != 0 && !waitsUntil(since + kRefusedAfterMs);
 }
 
-// `w`, shown and not ready, is not the clerk's: the window system's focus came to it since it
-// showed and is on another window of the program now (the window manager gave it back to the
-// window that had it, or the clerk left it), or never came: the window manager marks it as
-// demanding attention, keeps it minimized, or has left it without the focus for kRefusedAfterMs
-// after its map (its show, while it is not mapped).
+// `w`, shown and not ready, is not the clerk's (TypeAhead.h's table); a window the window manager
+// has not focused is waited for from its map, else the program's show of it.
 bool keptFromTheClerk(const QWidget* w) {
     const WindowRecord r = known(w);
-    if (r.focused > r.shown && queue().system.focused) {
+    const KeySystem& s = queue().system;
+    if (w->isMinimized() || (s.keptAway && s.keptAway(*w))) return true;
+    if (r.focused > r.shown && s.focused) {
+        // On a window shown before it: one shown since (opened from it) takes its own keys.
         const QWidgetList all = QApplication::topLevelWidgets();
-        return std::any_of(all.begin(), all.end(), [w](const QWidget* o) {
-            return o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o);
+        return std::any_of(all.begin(), all.end(), [w, &r](const QWidget* o) {
+            return o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o) &&
+                   known(o).shown < r.shown;
         });
     }
-    const KeySystem& s = queue().system;
-    return w->isMinimized() || (s.demandsAttention && s.demandsAttention(*w)) || boundOver(w);
+    return boundOver(mappedAt(w) ? mappedAt(w) : r.shownMs);
 }
 
 // The windows being opened that have come since (ready, shown and gone, a notice) or are kept from
-// the clerk are so from now on: a key held from now on is not theirs (but for one typed for a
-// window kept from the clerk within its bound, opening()).
+// the clerk are so from now on (opening()).
 void endOpenings() {
     Queue& q = queue();
     for (Opening& o : q.expected) {
         QWidget* w = o.window;
-        if (!w || o.endedAt) continue;
-        const bool came = w->isVisible() ? ready(w) || isNotice(w) : known(w).shown > o.at;
-        o.declined = !came && w->isVisible() && keptFromTheClerk(w);
-        if (came || o.declined) o.endedAt = ++q.clock;
+        if (!w || o.keysCountFrom != kNotYet || o.declined) continue;
+        if (!o.endedAt && (w->isVisible() ? ready(w) || isNotice(w) : known(w).shown > o.at))
+            o.endedAt = ++q.clock;
+        if (o.endedAt && !o.mappedMs) o.mappedMs = mappedAt(w);
+        if (!w->isVisible() || ready(w) || (o.endedAt && boundOver(o.mappedMs)) ||
+            !keptFromTheClerk(w))
+            continue;
+        o.declined = true;
+        if (!o.endedAt) o.endedAt = ++q.clock;
+        askTime([w = o.window](qint64 time) {
+            // A click of the clerk's since it had the focus moved the focus: it stays the clerk's.
+            const WindowRecord r = known(w);
+            const bool clerks = r.focused > r.shown && queue().clickedAt > r.focused;
+            for (Opening& e : queue().expected) {
+                if (e.window != w || !e.declined) continue;
+                e.declined = !clerks;
+                e.keysCountFrom = time + kBoxReadyMs;
+            }
+            Queue::deliverSoon();
+        });
     }
 }
 
-// The window being opened last that `h` was typed for: one still coming, one that ended after
-// the key was held, or one kept from the clerk that the key was struck for within its bound
-// (kRefusedAfterMs from its map, or its show): a fast clerk types on for the window the window
-// manager keeps from the clerk. Openings no key can be typed for any more are forgotten.
+// The window being opened last that `h` was typed for (TypeAhead.h's rule of owners). Openings no
+// key can be typed for any more, and that can no longer be kept from the clerk, are forgotten.
 const Opening* opening(const Held& h) {
     std::vector<Opening>& e = queue().expected;
     std::erase_if(e, [](const Opening& o) {
         if (!o.window) return true;
-        if (!o.endedAt) return false;
-        const bool undecided =
-            std::any_of(queue().keys.begin(), queue().keys.end(),
-                        [&o](const Held& k) { return !k.decided && k.heldAt < o.endedAt; });
-        return !undecided && (!o.declined || boundOver(o.window));
+        const auto undecided = [&o](const Held& k) { return !k.decided && k.heldAt < o.endedAt; };
+        if (!o.endedAt || std::any_of(queue().keys.begin(), queue().keys.end(), undecided))
+            return false;
+        if (o.declined) return o.keysCountFrom != kNotYet && !waitsUntil(o.keysCountFrom);
+        return !o.window->isVisible() || boundOver(o.mappedMs);
     });
     for (auto it = e.rbegin(); it != e.rend(); ++it) {
         if (!it->endedAt || h.heldAt < it->endedAt) return &*it;
-        const qint64 since = boundSince(it->window);
-        if (it->declined && (since == 0 || h.key.time < since + kRefusedAfterMs)) return &*it;
+        if (it->declined && h.key.time < it->keysCountFrom) return &*it;
     }
     return nullptr;
 }
@@ -366,6 +376,7 @@ void setOwner(Held& h, QWidget* owner) {
 void decide(Held& h) {
     QWidget* to = h.key.to;
     if (const Opening* o = opening(h)) {
+        if (o->keysCountFrom == kNotYet && o->declined) return;  // decided once it is known
         const bool shownSince = to && to != o->window && known(to).shown > o->at;
         if (!shownSince || !ready(to)) return setOwner(h, o->window);
     }
@@ -381,14 +392,18 @@ void decide(Held& h) {
 // The one switch of states (TypeAhead.h's table).
 Verdict verdict(Held& h) {
     const Queue& q = queue();
-    // Typed before a box showed: a box shown since the key was held, or one over its window.
-    if (q.boxShownAt > h.heldAt && (!h.ownerId || q.lastBox != h.owner))
-        return {State::Drop, q.lastBoxId, "typed before the box showed"};
-    if (QWidget* box = QApplication::activeModalWidget();
-        isBox(box) && box != h.owner && (!h.owner || beneath(h.owner, box)))
-        return {State::Drop, box, "typed before the box showed"};
+    // Typed before a box showed: one over its window, or a box shown since the key was held.
+    QWidget* box = QApplication::activeModalWidget();
+    const bool over = isBox(box) && box != h.owner && (!h.owner || beneath(h.owner, box));
+    if (over || (q.boxShownAt > h.heldAt && (!h.ownerId || q.lastBox != h.ownerId)))
+        return {State::Drop, over ? box : q.lastBox, "typed before the box showed"};
+    const Opening* o = opening(h);
+    if (o && o->declined && h.key.to != o->window && (!h.ownerId || o->window == h.owner)) {
+        if (o->keysCountFrom == kNotYet) return {State::Coming};
+        return {State::Drop, o->window, "its window is not the clerk's"};
+    }
     if (!h.ownerId) {
-        if (noticeShown() || clickUnderWay() || opening(h)) return {State::Coming};
+        if (noticeUp() || clickUnderWay() || o) return {State::Coming};
         QWidget* active = activeWindow();
         // An announced dialog takes them once it shows.
         if (during(kDialogComing) && known(active).shown < q.spellSince[kDialogComing])
@@ -409,7 +424,7 @@ Verdict verdict(Held& h) {
     }
     if (beneathModal(w)) return {State::Drop, QApplication::activeModalWidget(), "covered"};
     // A button clicked by its access key: what its click does decides where the keys go.
-    if ((clickUnderWay() && q.clicking->window() == w) || (h.underNotice && noticeShown()))
+    if ((clickUnderWay() && q.clicking->window() == w) || (h.underNotice && noticeUp()))
         return {State::Coming};
     if (ready(w)) return {State::Ready};
     // Typed for that window: never another's.
@@ -422,8 +437,10 @@ Verdict verdict(Held& h) {
 void journalBoxes() {
     std::erase_if(queue().boxesNotReady, [](const QPointer<QWidget>& box) {
         if (!box || !box->isVisible()) return true;
-        const qint64 mapped = mappedAt(box);
-        if (queue().system.mappedAt && (mapped == 0 || before(mapped + kBoxReadyMs))) return false;
+        if (!boxTakesKeys(box)) {
+            waitsUntil(mappedAt(box) + kBoxReadyMs);  // looked at again then
+            return false;
+        }
         journalShown("keys", box->windowTitle(), QString());
         return true;
     });
@@ -498,17 +515,14 @@ void shown(QWidget* w) {
     r.shown = ++q.clock;
     r.shownMs = 0;
     // The window system's time of the show, for the bound of a window it never maps.
-    if (q.system.stamp) {
-        q.system.stamp([w = QPointer<QWidget>(w), shown = r.shown](qint64 time) {
-            if (w && known(w).shown == shown) record(w).shownMs = time;
-        });
-    }
+    askTime([w = QPointer<QWidget>(w), shown = r.shown](qint64 time) {
+        if (w && known(w).shown == shown) record(w).shownMs = time;
+    });
     for (Held& h : q.keys) h.seen = h.seen || h.owner == w;
     if (isBox(w)) {
         // A box takes only keys typed after it shows; Return, Space and Escape a moment later.
         q.boxShownAt = q.clock;
         q.lastBox = w;
-        q.lastBoxId = w;
         q.boxesNotReady.emplace_back(w);
     }
     Queue::deliverSoon();
@@ -536,7 +550,7 @@ QWidget* comesBackTo(const QWidget& window) {
     }
     const QWindow* handle = window.windowHandle();
     const QWindow* up = handle ? handle->transientParent() : nullptr;
-    QWidget* owner = up ? widgetOf(up) : nullptr;
+    QWidget* owner = up ? QWidget::find(up->winId()) : nullptr;
     if (!owner || !mappedAt(owner) || isNotice(owner)) return nullptr;
     // Beneath another modal window the focus is that window's: the window manager's to give.
     const QWidget* modal = QApplication::activeModalWidget();
@@ -545,11 +559,8 @@ QWidget* comesBackTo(const QWidget& window) {
 
 bool Queue::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    // The toolkit delivers the oldest key it was given, and the next may go on. A box refuses
-    // Return, Space and Escape struck before it could be read, by the time the key carries,
-    // however late it comes (one the bridge gives back carries none: the time it was given at);
-    // a key the bridge gives back to a window a box has come over since is dropped (it was typed
-    // before the box showed).
+    // The toolkit delivers the oldest key it was given, and the next may go on. The box's guard
+    // by the time the key carries (one the bridge gives back carries none: the time it was given).
     const qint64 given = delivered();
     const auto* key = static_cast<QKeyEvent*>(event);
     const qint64 carried = system.struck ? system.struck(*key) : 0;
@@ -558,7 +569,7 @@ bool Queue::eventFilter(QObject* watched, QEvent* event) {
         drop(QApplication::activeModalWidget(), "given back beneath a window come since");
         return true;
     }
-    if (!top || !answersABox(key->key()) || boxTakes(top, carried ? carried : given)) return false;
+    if (!top || boxTakes(top, carried ? carried : given, answersABox(key->key()))) return false;
     drop(top, "struck before the box could be read");
     return true;
 }
@@ -585,8 +596,11 @@ bool filterInput(QObject* watched, QEvent* event) {
             Queue::deliverSoon();
             return false;
         case QEvent::Shortcut:
-            // The key acted as a shortcut.
-            delivered();
+            // The key acted as a shortcut; one of a box's only where it was struck once it showed.
+            if (!boxTakes(w ? w->window() : nullptr, delivered(), false)) {
+                drop(w->window(), "struck before the box showed");
+                return true;
+            }
             // A button clicked by its access key shows itself pressed a moment before its click
             // runs: keys typed meanwhile wait for what the click does.
             if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
@@ -611,7 +625,7 @@ void setKeySystem(KeySystem system) {
 
 bool keyGiven(const GivenKey& key) {
     Queue& q = queue();
-    Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeShown()};
+    Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeUp()};
     if (h.key.time == 0) h.key.time = now();
     // Struck during a wait that takes no keys; the toolkit gives such keys only once it is over.
     if (h.key.time >= q.dropFrom && (during(kKeysDropped) || h.key.time <= q.dropUntil)) {
@@ -672,6 +686,10 @@ void clockMoved() {
     Queue::deliverSoon();
 }
 
+void clicked() {
+    queue().clickedAt = ++queue().clock;
+}
+
 void focusMoved() {
     // The screen reader's bridge gives back what it holds whatever the focus did.
     if (!screenReaderListens()) forgetToolkitKeys();
@@ -684,7 +702,10 @@ void focusMoved() {
 void expectWindow(QWidget* window) {
     Queue& q = queue();
     if (raisedOnItsOwn(*window)) return;
-    // Once, from the first call (its load, then its modal show).
+    // Once, from the first call (its load, then its modal show); again once it has gone.
+    std::erase_if(q.expected, [window](const Opening& o) {
+        return o.window == window && o.endedAt && !window->isVisible();
+    });
     if (!isExpected(window)) {
         q.expected.push_back({window, ++q.clock});
         giveOpenerKeysTo(window);
@@ -740,7 +761,7 @@ bool beneathModal(const QWidget* w) {
 }
 
 bool boxTakesKeys(const QWidget* box) {
-    return boxTakes(box, now());
+    return boxTakes(box, now(), true);
 }
 
 void spellBegins(SpellKind kind) {
@@ -756,14 +777,9 @@ void spellEnds(SpellKind kind) {
     if (kind == kKeysDropped) {
         // Until the window system's time now, as it answers (the keys of the span come out first).
         q.dropUntil = std::numeric_limits<qint64>::max();
-        const auto ended = [since = q.spellSince[kind]](qint64 time) {
+        askTime([since = q.spellSince[kind]](qint64 time) {
             if (queue().spellSince[kKeysDropped] == since) queue().dropUntil = time;
-        };
-        if (q.system.stamp) {
-            q.system.stamp(ended);
-        } else {
-            ended(now());
-        }
+        });
     }
     Queue::deliverSoon();
 }

@@ -10,15 +10,18 @@
 // judged once that one has acted (read together, it would be judged on the state before). Its
 // owner, the window it waits for, by one rule (decide):
 //  - the window being opened (expectWindow: from the key, command or click that opens it, its
-//    load included, until it has come; one the window manager keeps from the clerk also for the
-//    keys struck within kRefusedAfterMs of its map, or of its show while it is not mapped), unless
-//    the key was typed to a window shown since, which takes its own;
+//    load included, until it has come), unless the key was typed to a window shown since, which
+//    takes its own; where the window manager keeps it from the clerk, before it came or within
+//    kRefusedAfterMs of its map, also every key struck until the clerk's keys count again:
+//    kBoxReadyMs after the window system's time the program heard of it (a stamp);
 //  - beneath a modal window that is not a box, the modal window;
 //  - the next window (the window of the program that is active once it is ready) while a dialog
 //    is announced (DialogComing) or a button clicked by its access key has not run its click yet,
 //    and for a key typed to no window of the program, or to one hidden or a notice;
-//  - else the window typed to, busy (disabled) or under a notice as it may be: the key waits for
-//    it (under a notice, until no notice is up).
+//  - else the window typed to, busy (disabled) or under a notice as it may be (under a notice, it
+//    waits until no notice is up).
+// A key owned by the window being opened is the new window's once a key or click given to that
+// window opens another, through any number of windows opened one after another.
 //
 // What becomes of a held key by the state of its owner (verdict(), one switch; never, covered and
 // not the clerk's are one state there, dropped, with the reason traced):
@@ -26,53 +29,43 @@
 //            modal over it, not closing, no click of its own under way
 //   coming   not shown yet, or shown and not ready yet; the next window     waits
 //            while a notice is up or a window is being opened
-//   never    it was being opened and was given up before it showed          dropped, one beep
+//   never    being opened, given up or its load ended before it showed      dropped, one beep
 //   covered  a modal window is over it; typed before a box: a box has       dropped, one beep
 //            shown since the key was held, or is over its window
 //   gone     hidden or deleted after it showed                              the next window's
-//   not the  shown, and not the clerk's: the window system's focus came to  dropped, one beep
-//   clerk's  it since it showed and is on another window of the program now
-//            (the window manager gave it back, or the clerk left it), or
-//            never came: the window manager marks it as demanding attention,
-//            keeps it minimized, or has left it without the focus for
-//            kRefusedAfterMs after its map (after its show, while unmapped)
-// A key owned by the window being opened is the new window's once a key or click given to that
-// window opens another: the keys typed after the key that opens a window reach that window,
-// through any number of windows opened one after another. A key typed to a busy window, or under
-// a notice, so stays that window's: it goes to the next window once that one closes, and is
-// dropped with one beep if the clerk leaves it.
+//   not the  the window system's focus came to it and is on a window of    dropped, one beep
+//   clerk's  the program shown before it (given back, or the clerk left
+//            it); the window manager marks it as demanding attention, keeps
+//            it minimized or withdrawn, or has left it without the focus
+//            kRefusedAfterMs after its map (its show, while unmapped); or
+//            so kept while it was being opened, even if brought back since
 // One key is given again at a time, the next once the toolkit has delivered it (the key has
-// reached its window past every filter of the program's, or acted as a shortcut): a key that
-// opens a window hands the keys typed after it to that window. While a screen reader listens,
-// the toolkit's bridge to it holds each key until the screen reader answers and then gives it to
-// its window (whose focus takes it then), in the order it was given them, after a shortcut typed
+// reached its window past every filter of the program's, or acted as a shortcut), and judged again
+// as it comes back. While a screen reader listens, the toolkit's bridge to it holds each key until
+// the screen reader answers and then gives it to its window, in order, after a shortcut typed
 // behind it has acted; so a plain key (GivenKey) goes to the toolkit at once behind plain keys the
-// bridge holds, keeping pace with the clerk, and any other key once the keys before it have
-// reached their window, or a bounded time after (a key the screen reader keeps for itself never
-// does). A key given again is judged again as it comes back, by the same switch: its window
-// covered or left meanwhile drops it, one beep, hidden hands it to the next window, not ready
-// holds it again. A key the bridge gives back to a window a modal window has come over since is
-// dropped, one beep. Nothing is held for good: a key waits only for a window that is coming, a
-// window comes for kRefusedAfterMs at most once it is mapped (or shown, while no map follows), and
-// a key given again whose echo is not back by the window system's answer to a request sent after
-// it (one round trip), or whose window is deleted meanwhile, is dropped with one beep (held again
-// during a wait without input, which holds the echo back: InputHeldOff). The
-// program's timers only wake the queue at its bounds: the time passed is judged on the window
-// system's own times (KeySystem::now, asked of it anew as a timer runs out); nothing polls it.
+// bridge holds, and any other key once the keys before it have reached their window, or
+// kWithTheScreenReaderMs after (a key the screen reader keeps never does); one it gives back to a
+// window a modal window has come over since is dropped, one beep. No key waits for a window that
+// never comes: an opening ends however its load ends (Form::Show, the modal show), a window comes
+// for kRefusedAfterMs at most once it is mapped (or shown, while no map follows), and a key given
+// again whose echo is not back by the window system's answer to a request sent after it, or whose
+// window is deleted meanwhile, is dropped with one beep (held again during a wait without input,
+// which holds the echo back: InputHeldOff). The bounds are judged on the window system's own times
+// (KeySystem::now, asked anew as a timer runs out), the timers only waking the queue; nothing polls
+// it. Two allowances run on the program's clock: the screen reader's, and the focus handed to a
+// window not viewable yet (X11Input.h).
 //
-// A box takes Return, Space and Escape struck from kBoxReadyMs after the window system mapped it,
-// by the window system's own times of the key and of the map, however late the program reads the
-// key or the toolkit delivers it: a key struck in the same burst as the command never answers a box
-// unread (refused with one beep per box). A window mapped without the focus is waited for
-// kRefusedAfterMs from its map. A window the program shows right after a wait it announced (a print
-// run's Status window after the run followed its print jobs: RaisedOnItsOwn) counts as a box: what
-// was typed during the wait is dropped with one beep, never given to it. So does a window the
-// program opens or shows while a wait's notice is up (it asks the clerk: a print run's choice of
-// report, a box; the notice steps aside for it, forms/Notice.h). Keys struck during a wait that
-// takes none (KeysDropped: a single print's) are dropped, one beep. A release is dropped without a
-// beep: its key was struck before, given or beeped for. The logging category "rollwerk.keys" traces
-// what is held, given again and dropped. What the queue knows of each window (when it showed, was
-// activated and focused, whether it is a box) it keeps itself, never on the widget.
+// A box takes only keys struck from the window system's map of it, Return, Space and Escape from
+// kBoxReadyMs after it, by the window system's own times of the key and of the map, however late
+// the program reads the key or the toolkit delivers it (a shortcut's too; one beep per box). A
+// window the program shows right after a wait it announced (a print run's Status window:
+// RaisedOnItsOwn), or opens or shows while a wait's notice is up (it asks the clerk: a print run's
+// choice of report; the notice steps aside for it, forms/Notice.h), counts as a box. Keys struck
+// during a wait that takes none (KeysDropped: a single print's) are dropped, one beep. A release
+// is dropped without a beep: its key was struck before, given or beeped for. The logging category
+// "rollwerk.keys" traces what is held, given again and dropped. What the queue knows of each
+// window it keeps itself, never on the widget.
 //
 // It leans on these behaviours of the toolkit and the window system: the toolkit's modality
 // (QApplication::activeModalWidget, and its refusal of input beneath it); a window's Show and
@@ -83,7 +76,8 @@
 // own (protocol's SetInputFocus) while the focus is on a window of its own; the window manager
 // keeping a window over the one named in its WM_TRANSIENT_FOR, marking one it declines to activate
 // _NET_WM_STATE_DEMANDS_ATTENTION and telling one it keeps minimized by its WM_STATE, which the
-// toolkit reads (QWidget::isMinimized); the X server handling one client's requests in order and
+// toolkit reads (QWidget::isMinimized), and mapping a window it keeps minimized or was told was
+// withdrawn when its program maps it; the X server handling one client's requests in order and
 // giving their events in that order.
 
 #include <QByteArray>
@@ -116,8 +110,8 @@ struct GivenKey {
 //    answer to that request comes first (the key will not come back; one that still does is not
 //    given to the toolkit);
 //  - focused: the window system's focus is on `window`;
-//  - demandsAttention: the window manager marks `window` as demanding attention (it declined to
-//    activate it);
+//  - keptAway: the window manager marks `window` as demanding attention (it declined to activate
+//    it), or `window` was unmapped while the program shows it (withdrawn by another client);
 //  - now: the window system's clock in milliseconds, steady: the latest time it gave (never ahead
 //    of it; the program's own clock when not given);
 //  - stamp: asks the window system for its time now; `heard` (may be empty) is given it once it
@@ -136,7 +130,7 @@ struct GivenKey {
 struct KeySystem {
     std::function<void(QWidget& window, const GivenKey& key)> giveAgain;
     std::function<bool(const QWidget& window)> focused;
-    std::function<bool(const QWidget& window)> demandsAttention;
+    std::function<bool(const QWidget& window)> keptAway;
     std::function<qint64()> now;
     std::function<void(std::function<void(qint64 time)> heard)> stamp;
     std::function<qint64(const QWidget& window)> mappedAt;
@@ -159,6 +153,8 @@ void keyLost();
 void focusMoved();
 // The window system's clock moved on (a test drives it): the waits that ran out end now.
 void clockMoved();
+// The clerk pressed a mouse button: a focus that moves then is the clerk's own move.
+void clicked();
 
 // The program's window events filter (WindowEvents.cpp) hands every event here first: the
 // windows' shows and activations, the toolkit's delivery of a key, a box's Return, Space and

@@ -48,6 +48,8 @@ QPointer<QWidget> lastActive;
 int runModal(QDialog& dialog) {
     QPointer<QDialog> self(&dialog);
     if (!isBox(&dialog)) expectWindow(&dialog);
+    // Its opening ends however its show ends.
+    const auto ended = qScopeGuard([&self] { notExpected(self); });
     QWidget* owner = ownerOf(dialog);
     // A window of its own the rest of the time is the owner's child for the modal show.
     const bool lent = owner && !dialog.parentWidget();
@@ -62,9 +64,7 @@ int runModal(QDialog& dialog) {
         if (self) self->setWindowModality(Qt::NonModal);
         if (self && lent) self->setParent(nullptr, self->windowFlags());
     }
-    if (!self) return QDialog::Rejected;
-    notExpected(self);
-    return result;
+    return self ? result : QDialog::Rejected;
 }
 
 int runDialog(QDialog& dialog) {

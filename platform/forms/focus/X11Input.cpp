@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -30,13 +31,6 @@ namespace {
 // child window, which the toolkit does not read for keys.
 constexpr uint8_t kGivenAgain = 0x52;
 constexpr uint8_t kSentFlag = 0x80;
-
-QWidget* widgetOf(xcb_window_t id) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->internalWinId() == id) return w;
-    }
-    return nullptr;
-}
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* reply =
@@ -72,6 +66,11 @@ class Reader : public QAbstractNativeEventFilter {
         netWmState_ = atom(connection, "_NET_WM_STATE");
         activeWindow_ = atom(connection, "_NET_ACTIVE_WINDOW");
         demandsAttention_ = atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+        const char xi[] = "XInputExtension";
+        xcb_query_extension_reply_t* ext = xcb_query_extension_reply(
+            connection, xcb_query_extension(connection, sizeof xi - 1, xi), nullptr);
+        xinput_ = ext && ext->present ? ext->major_opcode : 0;
+        std::free(ext);
         readMapping();
         xcb_flush(connection);
     }
@@ -90,19 +89,31 @@ class Reader : public QAbstractNativeEventFilter {
                     inFlightSerial_ = 0;
                     return !keyBack();
                 }
-                return keyGiven({widgetOf(key->event), kind == XCB_KEY_PRESS,
+                return keyGiven({QWidget::find(key->event), kind == XCB_KEY_PRESS,
                                  QByteArray(reinterpret_cast<const char*>(key), sizeof *key),
                                  plain(*key, kind == XCB_KEY_PRESS), serverTime(key->time)});
             }
             case XCB_BUTTON_PRESS:
-            case XCB_BUTTON_RELEASE:
                 serverTime(reinterpret_cast<const xcb_button_press_event_t*>(event)->time);
+                clicked();
                 return false;
+            case XCB_GE_GENERIC: {
+                // The toolkit reads the pointer through XInput 2: its button press (4), whose
+                // time follows the device's number, is the clerk's click.
+                const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+                uint32_t time = 0;
+                std::memcpy(&time, reinterpret_cast<const char*>(event) + 12, sizeof time);
+                if (ge->extension != xinput_ || ge->event_type != 4) return false;
+                serverTime(time);
+                clicked();
+                return false;
+            }
             case XCB_MAP_NOTIFY: {
                 const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-                if (m->event != m->window || !widgetOf(m->window)) return false;
+                if (m->event != m->window || !QWidget::find(m->window)) return false;
                 focusIfViewable(m->window);
                 mapped_.remove(m->window);
+                withdrawn_.remove(m->window);
                 askTime({m->window, {}});
                 return false;
             }
@@ -110,6 +121,14 @@ class Reader : public QAbstractNativeEventFilter {
                 const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
                 if (u->event != u->window) return false;
                 mapped_.remove(u->window);
+                // Unmapped while shown: another client withdrew or iconified it (the program's own
+                // hiding comes first); the modal window, the one that takes keys, is mapped again.
+                if (const QWidget* w = QWidget::find(u->window); w && w->isVisible()) {
+                    withdrawn_.insert(u->window);
+                    if (w == QApplication::activeModalWidget())
+                        xcb_map_window(connection_, u->window);
+                    focusMoved();
+                }
                 // A time still to come is of a map that is over.
                 for (Stamp& s : stamps_) {
                     if (s.mapped == u->window) s.mapped = 0;
@@ -124,7 +143,7 @@ class Reader : public QAbstractNativeEventFilter {
                 // A request to activate a window of the program (its own, a pager's) comes back to
                 // it through the root, and the toolkit would take it for the activation: the
                 // window is active once the window manager focuses it.
-                if (m->type == activeWindow_) return widgetOf(m->window) != nullptr;
+                if (m->type == activeWindow_) return QWidget::find(m->window) != nullptr;
                 if (m->window != ownWindow_) return false;
                 if (inFlightSerial_ != 0 && m->data.data32[0] == inFlightSerial_) {
                     inFlightSerial_ = 0;
@@ -148,7 +167,7 @@ class Reader : public QAbstractNativeEventFilter {
                     }
                     return true;
                 }
-                if (p->atom == netWmState_ && widgetOf(p->window)) focusMoved();
+                if (p->atom == netWmState_ && QWidget::find(p->window)) focusMoved();
                 return false;
             }
             case XCB_FOCUS_IN:
@@ -309,8 +328,10 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     xcb_atom_t timeAtom_ = XCB_ATOM_NONE;
+    uint8_t xinput_ = 0;                  // XInput's opcode (0: none)
     std::deque<Stamp> stamps_;            // asked, not heard yet
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
+    QSet<xcb_window_t> withdrawn_;        // unmapped while the program shows them
     xcb_window_t pending_ = 0;            // takes the focus once viewable
     xcb_timestamp_t lastRaw_ = 0;         // the latest time read, and as a steady count
     qint64 lastRead_ = 0;
@@ -334,7 +355,10 @@ void install() {
     setKeySystem({
         .giveAgain = std::bind_front(&Reader::giveAgain, r),
         .focused = [r, id](const QWidget& w) { return r->focused_ == id(w); },
-        .demandsAttention = [r, id](const QWidget& w) { return r->demandsAttention(id(w)); },
+        .keptAway =
+            [r, id](const QWidget& w) {
+                return r->withdrawn_.contains(id(w)) || r->demandsAttention(id(w));
+            },
         .now = [r] { return r->lastRead_; },
         .stamp =
             [r](std::function<void(qint64)> heard) {

@@ -7,9 +7,11 @@
 // window of the reader's own: one that is back before its key says the key is lost. The window
 // the server focused last is followed for that queue (which the windows' activations ask too,
 // WindowEvents.h); whether the window manager marks a window of the program as demanding
-// attention is asked of the server when the queue asks, each change of it waking the queue; a
-// window shown in place of one that goes takes the focus from the program itself (TypeAhead.h,
-// windowGoing). A request to activate a window of the program comes back to it through the root,
+// attention is asked of the server when the queue asks, each change of it waking the queue, and a
+// window unmapped while the program shows it is withdrawn (the modal window, the one that takes
+// the clerk's keys, is mapped again); a window shown in place of one that goes takes the focus
+// from the program itself, once viewable (kRefusedAfterMs by the program's clock at most:
+// TypeAhead.h, windowGoing). A request to activate a window of the program comes back to it through the root,
 // and the toolkit takes it for the activation itself: the reader keeps it from the toolkit, so
 // that the program's active window follows the server's focus (a window manager that declines
 // the request leaves the focus where it was). Each key carries the server's time, and so does the

@@ -26,6 +26,8 @@
 #include <set>
 #include <vector>
 
+#include "gui/harness/XcbParts.h"
+
 namespace {
 
 xcb_connection_t* c = nullptr;
@@ -67,17 +69,6 @@ enum Declining { kNot, kMarked, kFocusGivenBack, kMinimized };
 std::map<xcb_window_t, Declining> declined;  // the windows declined, each in its way
 Declining declining = kNot;                  // how a window mapped now is declined
 xcb_window_t active = XCB_NONE;
-
-void internAtoms() {
-    xcb_intern_atom_cookie_t cookies[kAtomCount];
-    for (int i = 0; i < kAtomCount; ++i)
-        cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(kAtomNames[i])), kAtomNames[i]);
-    for (int i = 0; i < kAtomCount; ++i) {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookies[i], nullptr);
-        atoms[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-    }
-}
 
 void setWindows(xcb_window_t w, Atom property, const xcb_window_t* ids, size_t n) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms[property], XCB_ATOM_WINDOW, 32,
@@ -244,28 +235,10 @@ void focusedIn(const xcb_focus_in_event_t* e) {
     changeState(e->event, 0, atoms[kDemandsAttention]);
 }
 
-// The root's CARDINAL `property` (0 without it).
-uint32_t rootNumber(Atom property) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atoms[property], XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    uint32_t value = 0;
-    if (r && r->format == 32 && xcb_get_property_value_length(r) == 4)
-        value = *static_cast<const uint32_t*>(xcb_get_property_value(r));
-    std::free(r);
-    return value;
-}
-
 // How the root's _RW_DECLINE_NEW_WINDOWS says to decline (kNot without it).
 Declining declineValue() {
-    const uint32_t value = rootNumber(kDecline);
+    const uint32_t value = xcbparts::rootNumber(c, root, atoms[kDecline]);
     return value <= kMinimized ? Declining(value) : kMarked;
-}
-
-// The answer to _RW_ASK_TIME, set at the server's time `time`.
-void tellTime(xcb_timestamp_t time) {
-    const uint32_t answer[] = {rootNumber(kAskTime), time};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms[kServerTime], XCB_ATOM_CARDINAL, 32,
-                        2, answer);
 }
 
 // The windows already up (left by the manager before) are managed as they stand.
@@ -320,7 +293,7 @@ int main() {
         std::free(error);
         return 1;
     }
-    internAtoms();
+    xcbparts::internAtoms(c, kAtomNames, atoms, kAtomCount);
     xcb_delete_property(c, root, atoms[kDecline]);
     adoptMapped();
     announce();
@@ -349,7 +322,8 @@ int main() {
             case XCB_PROPERTY_NOTIFY: {
                 const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
                 if (p->window == root && p->atom == atoms[kDecline]) declining = declineValue();
-                if (p->window == root && p->atom == atoms[kAskTime]) tellTime(p->time);
+                if (p->window == root && p->atom == atoms[kAskTime])
+                    xcbparts::tellTime(c, root, atoms[kAskTime], atoms[kServerTime], p->time);
                 break;
             }
             default:

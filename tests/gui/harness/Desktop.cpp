@@ -122,6 +122,7 @@ Desktop::Desktop(QSize screen) : screen_(screen) {
 Desktop::~Desktop() {
     // Programs started with launch() are ended by their owners first.
     holdWindowManager(false);
+    endProcess(client_);
     endProcess(wm_);
     endProcess(xvfb_);
 }
@@ -366,6 +367,53 @@ bool Desktop::declineNewWindows() const {
     run("xprop", {"-root", "-f", "_RW_DECLINE_NEW_WINDOWS", "32c", "-set",
                   "_RW_DECLINE_NEW_WINDOWS", "1"});
     return run("xprop", {"-root", "_RW_DECLINE_NEW_WINDOWS"}).contains("= 1");
+}
+
+bool Desktop::startDecliningClient(const QString& way, const QString& title) {
+    client_.setProcessEnvironment(environment(home_.path()));
+    client_.setStandardErrorFile(home_.filePath(QStringLiteral("decliningclient.log")));
+    client_.start(QStringLiteral(RW_DECLINING_CLIENT), {way, title});
+    if (!client_.waitForStarted(10000)) {
+        error_ = QStringLiteral("the tests' declining client did not start");
+        return false;
+    }
+    if (!waitFor([&] {
+            client_.waitForReadyRead(25);
+            clientSaid_ += client_.readAllStandardOutput();
+            return clientSaid_.startsWith("ready\n") || client_.state() == QProcess::NotRunning;
+        }) ||
+        !clientSaid_.startsWith("ready\n")) {
+        error_ = QStringLiteral("the tests' declining client did not listen: ") +
+                 readAll(home_.filePath(QStringLiteral("decliningclient.log")));
+        return false;
+    }
+    return true;
+}
+
+std::vector<qint64> Desktop::declinedAt() const {
+    // Read from its pipe now: the test runs no event loop that would.
+    client_.waitForReadyRead(0);
+    clientSaid_ += client_.readAllStandardOutput();
+    std::vector<qint64> times;
+    for (const QByteArray& line : clientSaid_.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 3) times.push_back(fields[2].toLongLong());
+    }
+    return times;
+}
+
+qint64 Desktop::serverTime() const {
+    const QString asked = QString::number(++timesAsked_);
+    run("xprop", {"-root", "-f", "_RW_ASK_TIME", "32c", "-set", "_RW_ASK_TIME", asked});
+    qint64 time = -1;
+    waitFor([&] {
+        const QStringList answer =
+            run("xprop", {"-root", "_RW_SERVER_TIME"}).section('=', 1).split(',');
+        if (answer.size() != 2 || answer[0].trimmed() != asked) return false;
+        time = answer[1].trimmed().toLongLong();
+        return true;
+    });
+    return time;
 }
 
 bool Desktop::holdWindowManager(bool held) const {

@@ -125,6 +125,16 @@ class Desktop {
     // refuses its program's asking to activate it; xdotool's windowactivate (a pager's request)
     // still activates it. False when the manager did not take the word.
     bool declineNewWindows() const;
+    // A client of the tests' own beside openbox (harness/DecliningClient.cpp) that keeps every
+    // window whose title begins with `title` from the clerk 10 ms after openbox has mapped and
+    // focused it, in the way given: "back" (the focus set back to the window that had it),
+    // "iconify" or "withdraw". It ends with the desktop; false when it did not start listening.
+    bool startDecliningClient(const QString& way, const QString& title);
+    // The X server's time just after each time that client acted, in order.
+    std::vector<qint64> declinedAt() const;
+    // The X server's time now, as that client or the tests' window manager tells it (-1 when
+    // neither answers).
+    qint64 serverTime() const;
 
   private:
     // Starts the window manager and waits until it has announced itself (else error() says why).
@@ -134,6 +144,9 @@ class Desktop {
     QSize screen_;
     QProcess xvfb_;
     QProcess wm_;
+    mutable QProcess client_;  // read as it speaks
+    mutable QByteArray clientSaid_;
+    mutable int timesAsked_ = 0;
     QString display_;
     bool ok_ = false;
     QString error_;

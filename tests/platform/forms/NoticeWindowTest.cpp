@@ -34,35 +34,35 @@ struct Wait : Form {
 TEST(NoticeWindow, AWaitIsToldOnceAndALaterWaitAgain) {
     Wait wait;
     wait.up(QStringLiteral("Printing Reports"));
-    EXPECT_TRUE(tellsShowing(&wait)) << "the wait's first showing";
+    EXPECT_TRUE(noteShowing(&wait)) << "the wait's first showing";
 
     // Stepped aside for a window that asks the clerk, and back.
     wait.hide();
     QCoreApplication::processEvents();
     wait.show();
-    EXPECT_FALSE(tellsShowing(&wait)) << "back from stepping aside";
+    EXPECT_FALSE(noteShowing(&wait)) << "back from stepping aside";
 
     // Taken down and put up again with its text between two steps of the run.
     wait.Unload();
     wait.up(QStringLiteral("Printing Reports"));
-    EXPECT_FALSE(tellsShowing(&wait)) << "put up again in the same pass";
+    EXPECT_FALSE(noteShowing(&wait)) << "put up again in the same pass";
 
     // A new text is told.
     wait.up(QStringLiteral("Waiting for 1 print job: 0 of 1 printed"));
-    EXPECT_TRUE(tellsShowing(&wait)) << "a new text";
+    EXPECT_TRUE(noteShowing(&wait)) << "a new text";
 
     // The wait over, a later one with the same text is a wait of its own.
     wait.Unload();
     QCoreApplication::processEvents();
     wait.up(QStringLiteral("Waiting for 1 print job: 0 of 1 printed"));
-    EXPECT_TRUE(tellsShowing(&wait)) << "a later wait";
+    EXPECT_TRUE(noteShowing(&wait)) << "a later wait";
 }
 
 TEST(NoticeWindow, AWindowThatIsNoNoticeIsAlwaysTold) {
     Form window;
     window.show();
-    EXPECT_TRUE(tellsShowing(&window));
-    EXPECT_TRUE(tellsShowing(&window));
+    EXPECT_TRUE(noteShowing(&window));
+    EXPECT_TRUE(noteShowing(&window));
 }
 
 }  // namespace

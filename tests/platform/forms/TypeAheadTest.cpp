@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "forms/focus/TypeAhead.h"
 #include "support/Wait.h"
 #include "support/WindowSystemKeys.h"
+#include "vb/ErrorHandler.h"
 
 using namespace forms;
 
@@ -103,6 +105,9 @@ struct Outcome {
 struct Fixture {
     CountingPresenter presenter;
     PresenterScope scope{presenter};
+    // An error a command lets out is answered Ignore at the event boundary.
+    vb::ScopedErrorHandler ignore{
+        [](const vb::Err&, std::string_view, std::string_view) { return vb::ErrAction::Ignore; }};
     // The window system's clock stands until a row moves it on.
     rwtest::WindowSystemKeys keys{rwtest::WindowSystemKeys::Driven};
     BoxForm opener;
@@ -182,15 +187,40 @@ const std::vector<Row>& rows() {
          },
          "7",
          {"7", "", 0, 1}},
+        // never, too: its load fails (the error answered Ignore); what waited for it is dropped
+        // with one beep and the keys typed to the opener after go on.
+        {"KeysTypedToTheOpenerGoOnAfterTheLoadOfTheWindowOpenedFails",
+         [](Fixture& f) {
+             f.opened.load = [&f](BoxForm&) {
+                 f.typeAhead("5");
+                 throw vb::Err(5, "Invalid procedure call");
+             };
+             f.opened.Show();
+         },
+         "7",
+         {"7", "", 0, 1}},
         // The window came and had the focus with no key typed meanwhile, and the clerk went
-        // back to the opener: what is typed to the opener is the opener's.
+        // back to the opener: what is typed to the opener a moment later (by the window system's
+        // clock) is the opener's; what is struck as the focus comes back was struck for the
+        // window opened, and is dropped with one beep.
         {"KeysTypedToTheOpenerAfterTheOpenedWindowCameAndWasLeftReachTheOpener",
          [](Fixture& f) {
              f.opened.Show();
              ASSERT_TRUE(activeNow(&f.opened));
+             ASSERT_TRUE(activate(&f.opener));
+             f.keys.advance(focus::kBoxReadyMs);
          },
          "7",
          {"7", "", 0, 0}},
+        {"KeysStruckAsTheFocusComesBackFromTheOpenedWindowAreDropped",
+         [](Fixture& f) {
+             f.opened.Show();
+             ASSERT_TRUE(activeNow(&f.opened));
+             ASSERT_TRUE(activate(&f.opener));
+             f.keys.advance(focus::kBoxReadyMs - 1);
+         },
+         "7",
+         {"", "", 0, 1}},
         // left: shown, busy, and the clerk goes back to the opener before it had them.
         {"KeysForAWindowTheClerkLeftAreDropped",
          [](Fixture& f) {
@@ -359,8 +389,9 @@ TEST_P(TypeAhead, KeysTypedAheadReachTheirOwnerOrAreDroppedWithABeep) {
     button->setFocusPolicy(Qt::NoFocus);
     bool done = false;
     QObject::connect(button, &CommandButton::Click, [&] {
+        // Done also where the command's error leaves the click.
+        const auto ended = qScopeGuard([&] { done = true; });
         row.command(f);
-        done = true;
     });
     ASSERT_TRUE(activate(&f.opener));
     f.opener.box->SetFocus();
@@ -465,6 +496,30 @@ TEST(TypeAheadBox, AReturnStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsR
         EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
         EXPECT_EQ(w.presenter.beeps, 1);
     }
+}
+
+// A box takes no key struck before the window system mapped it, however late the program reads it:
+// an access key of its buttons (Alt+N, No) struck before the map is refused with one beep; struck
+// at the map, it answers the box.
+TEST(TypeAheadBox, AnAccessKeyStruckBeforeTheBoxMappedIsRefusedHoweverLateItIsRead) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = waitForBox();
+        ASSERT_TRUE(box);
+        const qint64 mapped = w.keys.now();
+        w.keys.holdDeliveries(true);
+        w.keys.advance(300);
+        w.keys.keyAt(*box, Qt::Key_N, mapped - 10, Qt::AltModifier);
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+        w.keys.holdDeliveries(false);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->isVisible()) << "an access key struck before the map answered the box";
+        EXPECT_EQ(w.presenter.beeps, 1);
+        w.keys.keyAt(*box, Qt::Key_N, mapped, Qt::AltModifier);
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Replace the file?"), vbYesNo), vbNo);
+    EXPECT_EQ(w.presenter.beeps, 1);
 }
 
 // A key given again is judged again as it comes back: one whose window was deleted meanwhile, or
