@@ -2,6 +2,7 @@
 #include "forms/focus/X11Input.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -71,6 +72,13 @@ class Reader : public QAbstractNativeEventFilter {
             connection, xcb_query_extension(connection, sizeof xi - 1, xi), nullptr);
         xinput_ = ext && ext->present ? ext->major_opcode : 0;
         std::free(ext);
+        // A click on another client's window (the window manager's frame) reaches no window of
+        // the program; its raw press, given to the root's listeners whoever takes it, is read.
+        struct {
+            xcb_input_event_mask_t head;
+            uint32_t bits;
+        } raw{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+        if (xinput_) xcb_input_xi_select_events(connection, screen->root, 1, &raw.head);
         readMapping();
         xcb_flush(connection);
     }
@@ -98,12 +106,15 @@ class Reader : public QAbstractNativeEventFilter {
                 clicked();
                 return false;
             case XCB_GE_GENERIC: {
-                // The toolkit reads the pointer through XInput 2: its button press (4), whose
-                // time follows the device's number, is the clerk's click.
+                // The toolkit reads the pointer through XInput 2: its button press, and the raw
+                // press of a click anywhere, whose time follows the device's number, is the
+                // clerk's click.
                 const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
                 uint32_t time = 0;
                 std::memcpy(&time, reinterpret_cast<const char*>(event) + 12, sizeof time);
-                if (ge->extension != xinput_ || ge->event_type != 4) return false;
+                if (ge->extension != xinput_ || (ge->event_type != XCB_INPUT_BUTTON_PRESS &&
+                                                 ge->event_type != XCB_INPUT_RAW_BUTTON_PRESS))
+                    return false;
                 serverTime(time);
                 clicked();
                 return false;
