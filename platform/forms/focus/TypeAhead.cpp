@@ -109,9 +109,8 @@ class Queue : public QObject {
     // until dropUntil, or on while a spell lives; one beep for it (its spellSince).
     qint64 dropFrom = std::numeric_limits<qint64>::max();
     qint64 dropUntil = 0;
-    // The keys the toolkit was given and has not delivered yet, by the window system's times.
-    std::deque<qint64> withToolkit;
-    bool mayChange = false;        // one of them is not plain (GivenKey)
+    // The keys the toolkit was given and has not delivered yet; one not plain (GivenKey) is alone.
+    std::deque<GivenKey> withToolkit;
     quint64 toolkitKeys = 0;       // the keys given to the toolkit
     std::optional<Held> inFlight;  // the key given again and not back yet
     bool scheduled = false;
@@ -228,14 +227,9 @@ void drop(const QWidget* about, const char* why, bool press = true, quint64 grou
 // the screen reader's bridge has had kWithTheScreenReaderMs to give it back. The bridge keeps the
 // order of the keys it holds and gives each back to its window, whose focus then takes it: a
 // plain key goes on at once behind plain keys it holds (mayFollow).
-void forgetToolkitKeys() {
-    queue().withToolkit.clear();
-    queue().mayChange = false;
-}
 void givenToToolkit(const GivenKey& k) {
     Queue& q = queue();
-    q.withToolkit.push_back(k.time);
-    q.mayChange = q.mayChange || !k.plain;
+    q.withToolkit.push_back(k);
     const quint64 given = ++q.toolkitKeys;
     const auto later = [](std::function<void()> f) {
         QMetaObject::invokeMethod(&queue(), std::move(f), Qt::QueuedConnection);
@@ -247,7 +241,7 @@ void givenToToolkit(const GivenKey& k) {
             qCDebug(lcKeys) << "a key is with the screen reader";
             QTimer::singleShot(kWithTheScreenReaderMs, &queue(), [given] {
                 if (queue().toolkitKeys != given) return;
-                forgetToolkitKeys();
+                queue().withToolkit.clear();
                 focusMoved();
             });
         });
@@ -258,16 +252,16 @@ void givenToToolkit(const GivenKey& k) {
 qint64 delivered() {
     Queue& q = queue();
     if (q.withToolkit.empty()) return now();
-    const qint64 struck = q.withToolkit.front();
+    const qint64 struck = q.withToolkit.front().time;
     q.withToolkit.pop_front();
-    if (q.withToolkit.empty()) q.mayChange = false;
     focusMoved();
     return struck;
 }
-// Whether `k` may go to the toolkit now: when it has delivered every key it was given; with a
+// Whether a key may go to the toolkit now: when it has delivered every key it was given; with a
 // screen reader listening, a plain key also behind plain keys the bridge still holds.
-bool mayFollow(const GivenKey& k) {
-    return queue().withToolkit.empty() || (k.plain && !queue().mayChange && screenReaderListens());
+bool mayFollow(bool plain) {
+    const std::deque<GivenKey>& given = queue().withToolkit;
+    return given.empty() || (plain && given.front().plain && screenReaderListens());
 }
 
 // A window of the program's own, or a dialog its command opened: it waits for keys held for it.
@@ -451,9 +445,7 @@ void deliver() {
     Queue& q = queue();
     q.scheduled = false;
     journalBoxes();
-    if (q.inFlight || (!q.withToolkit.empty() && (q.mayChange || !screenReaderListens())) ||
-        during(kInputHeldOff) || !q.system.giveAgain)
-        return;
+    if (q.inFlight || !mayFollow(true) || during(kInputHeldOff) || !q.system.giveAgain) return;
     for (auto it = q.keys.begin(); it != q.keys.end();) {
         Held& h = *it;
         if (!h.decided) decide(h);
@@ -464,7 +456,7 @@ void deliver() {
             drop(v.about, v.why, h.key.press);
             it = q.keys.erase(it);
         } else {
-            if (!mayFollow(h.key)) return;
+            if (!mayFollow(h.key.plain)) return;
             QWidget* to = h.ownerId ? h.owner.data() : activeWindow();
             setOwner(h, to);
             q.inFlight = std::move(h);
@@ -619,7 +611,7 @@ void setKeySystem(KeySystem system) {
     Queue& q = queue();
     q.system = std::move(system);
     q.keys.clear();  // nothing held carries over to another window system
-    forgetToolkitKeys();
+    q.withToolkit.clear();
     q.inFlight.reset();
 }
 
@@ -638,7 +630,7 @@ bool keyGiven(const GivenKey& key) {
         return !q.keys.empty() &&
                (!q.keys.back().decided || verdict(q.keys.back()).state == State::Ready);
     };
-    if (mayFollow(key) && !q.inFlight && !behind()) {
+    if (mayFollow(key.plain) && !q.inFlight && !behind()) {
         decide(h);
         const State now = verdict(h).state;
         if (q.keys.empty() && h.ownerId && h.owner == key.to &&
@@ -692,7 +684,7 @@ void clicked() {
 
 void focusMoved() {
     // The screen reader's bridge gives back what it holds whatever the focus did.
-    if (!screenReaderListens()) forgetToolkitKeys();
+    if (!screenReaderListens()) queue().withToolkit.clear();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && focused(*w)) record(w).focused = ++queue().clock;
     }
