@@ -290,11 +290,12 @@ bool boundOver(qint64 since) {
     return since != 0 && !waitsUntil(since + kRefusedAfterMs);
 }
 
-// `w`, shown and not ready, is not the clerk's (TypeAhead.h's table); a window the window manager
-// has not focused is waited for from its map, else the program's show of it.
+// Whether `w` is shown, not ready and not the clerk's (TypeAhead.h's table); a window the window
+// manager has not focused is waited for from its map, else the program's show of it.
 bool keptFromTheClerk(const QWidget* w) {
     const WindowRecord r = known(w);
     const KeySystem& s = queue().system;
+    if (!w->isVisible() || ready(w)) return false;
     if (w->isMinimized() || (s.keptAway && s.keptAway(*w))) return true;
     if (r.focused > r.shown && s.focused) {
         // On a window shown before it: one shown since (opened from it) takes its own keys.
@@ -317,9 +318,7 @@ void endOpenings() {
         if (!o.endedAt && (w->isVisible() ? ready(w) || isNotice(w) : known(w).shown > o.at))
             o.endedAt = ++q.clock;
         if (o.endedAt && !o.mappedMs) o.mappedMs = mappedAt(w);
-        if (!w->isVisible() || ready(w) || (o.endedAt && boundOver(o.mappedMs)) ||
-            !keptFromTheClerk(w))
-            continue;
+        if ((o.endedAt && boundOver(o.mappedMs)) || !keptFromTheClerk(w)) continue;
         o.declined = true;
         if (!o.endedAt) o.endedAt = ++q.clock;
         askTime([w = o.window](qint64 time) {
@@ -410,7 +409,6 @@ Verdict verdict(Held& h) {
         if (w && isExpected(w)) return {State::Coming};
         return {State::Drop, h.ownerId, "its window never came"};
     }
-    h.seen = true;
     // Gone (hidden or deleted after it showed), or a notice: the next window's.
     if (!shown || isNotice(w)) {
         setOwner(h, nullptr);
@@ -541,8 +539,7 @@ QWidget* comesBackTo(const QWidget& window) {
             return it->window;
     }
     const QWindow* handle = window.windowHandle();
-    const QWindow* up = handle ? handle->transientParent() : nullptr;
-    QWidget* owner = up ? QWidget::find(up->winId()) : nullptr;
+    QWidget* owner = widgetOf(handle ? handle->transientParent() : nullptr);
     if (!owner || !mappedAt(owner) || isNotice(owner)) return nullptr;
     // Beneath another modal window the focus is that window's: the window manager's to give.
     const QWidget* modal = QApplication::activeModalWidget();

@@ -102,19 +102,17 @@ class Reader : public QAbstractNativeEventFilter {
                                  plain(*key, kind == XCB_KEY_PRESS), serverTime(key->time)});
             }
             case XCB_BUTTON_PRESS:
-                serverTime(reinterpret_cast<const xcb_button_press_event_t*>(event)->time);
-                clicked();
-                return false;
             case XCB_GE_GENERIC: {
-                // The toolkit reads the pointer through XInput 2: its button press, and the raw
-                // press of a click anywhere, whose time follows the device's number, is the
-                // clerk's click.
+                // The clerk's click: a core press, or XInput 2's (the toolkit reads the pointer
+                // through it) and its raw press of a click anywhere, whose time follows the
+                // device's number (at 12; a core one's at 4).
                 const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-                uint32_t time = 0;
-                std::memcpy(&time, reinterpret_cast<const char*>(event) + 12, sizeof time);
-                if (ge->extension != xinput_ || (ge->event_type != XCB_INPUT_BUTTON_PRESS &&
-                                                 ge->event_type != XCB_INPUT_RAW_BUTTON_PRESS))
+                const bool core = kind == XCB_BUTTON_PRESS;
+                if (!core && (ge->extension != xinput_ || (ge->event_type != XCB_INPUT_BUTTON_PRESS &&
+                                                           ge->event_type != XCB_INPUT_RAW_BUTTON_PRESS)))
                     return false;
+                uint32_t time = 0;
+                std::memcpy(&time, reinterpret_cast<const char*>(event) + (core ? 4 : 12), 4);
                 serverTime(time);
                 clicked();
                 return false;
@@ -271,11 +269,10 @@ class Reader : public QAbstractNativeEventFilter {
     // The server's time of an event (ms, wrapping at 2^32), as a steady count; the latest read is
     // the server's clock as far as the program knows it.
     qint64 serverTime(xcb_timestamp_t t) {
-        const qint64 at = read_ ? lastRead_ + int32_t(t - lastRaw_) : qint64(t);
-        if (!read_ || at > lastRead_) {
+        const qint64 at = lastRaw_ ? lastRead_ + int32_t(t - lastRaw_) : qint64(t);
+        if (!lastRaw_ || at > lastRead_) {
             lastRaw_ = t;
             lastRead_ = at;
-            read_ = true;
         }
         return at;
     }
@@ -344,9 +341,8 @@ class Reader : public QAbstractNativeEventFilter {
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
     QSet<xcb_window_t> withdrawn_;        // unmapped while the program shows them
     xcb_window_t pending_ = 0;            // takes the focus once viewable
-    xcb_timestamp_t lastRaw_ = 0;         // the latest time read, and as a steady count
+    xcb_timestamp_t lastRaw_ = 0;         // the latest time read (0: none yet), as a steady count
     qint64 lastRead_ = 0;
-    bool read_ = false;
     uint8_t firstKeycode_ = 8;
     std::vector<xcb_keysym_t> keysyms_;  // of each keycode from firstKeycode_
 };
