@@ -148,8 +148,28 @@ void leave(FocusPage& page, bool forward) {
     }
 }
 
+// The page's stop order as the policy walks it: its stopOrder() with each follower moved right
+// after its question.
+std::vector<QWidget*> policyOrder(const FocusPage& page) {
+    std::vector<QWidget*> order = page.stopOrder();
+    for (const FocusPage::Follower& f : page.followers()) {
+        const auto at = std::find(order.begin(), order.end(), f.control);
+        if (!f.question || at == order.end()) continue;
+        order.erase(at);
+        // Behind the question's last button in the order.
+        const QObject* group = groupOf(f.question);
+        long last = -1;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (order[i] == f.question || (group && groupOf(order[i]) == group))
+                last = static_cast<long>(i);
+        }
+        order.insert(last < 0 ? order.end() : order.begin() + last + 1, f.control);
+    }
+    return order;
+}
+
 // The control that takes the focus for the stop `control` belongs to (an option group's: its
-// chosen button); nullptr when that stop is closed.
+// chosen button); nullptr when that stop is closed (whether or not the page is shown).
 QWidget* stopFor(const FocusPage& page, const QWidget* control) {
     const QObject* group = control ? groupOf(control) : nullptr;
     for (const Stop& s : stopsOf(page, policyOrder(page))) {
@@ -180,24 +200,6 @@ bool pageTab(FocusPage& page, QWidget& self, bool next) {
     }
     tab(page, inside ? from : &self, next);
     return true;
-}
-
-std::vector<QWidget*> policyOrder(const FocusPage& page) {
-    std::vector<QWidget*> order = page.stopOrder();
-    for (const FocusPage::Follower& f : page.followers()) {
-        const auto at = std::find(order.begin(), order.end(), f.control);
-        if (!f.question || at == order.end()) continue;
-        order.erase(at);
-        // Behind the question's last button in the order.
-        const QObject* group = groupOf(f.question);
-        long last = -1;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (order[i] == f.question || (group && groupOf(order[i]) == group))
-                last = static_cast<long>(i);
-        }
-        order.insert(last < 0 ? order.end() : order.begin() + last + 1, f.control);
-    }
-    return order;
 }
 
 std::vector<QWidget*> openStops(const FocusPage& page) {
@@ -256,10 +258,6 @@ void passOn(FocusPage& page, QWidget* from) {
     }
 }
 
-bool stopOpen(const FocusPage& page, const QWidget* control) {
-    return stopFor(page, control) != nullptr;
-}
-
 bool focusStop(FocusPage& page, QWidget* control) {
     QWidget* stop = stopFor(page, control);
     if (stop) stop->setFocus(Qt::ShortcutFocusReason);
@@ -280,7 +278,7 @@ void unclaimedAccessKey(QWidget* from, QChar letter) {
         if (!target) continue;
         // A closed question takes the key with the beep: its page is not shown for it, and the
         // focus stays where it was.
-        if (page->pageWidget()->isEnabled() && stopOpen(*page, target) && page->showPage() &&
+        if (page->pageWidget()->isEnabled() && stopFor(*page, target) && page->showPage() &&
             page->pageWidget()->isVisible() && focusStop(*page, target)) {
             return;
         }

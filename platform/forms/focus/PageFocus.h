@@ -62,10 +62,6 @@ class FocusPage {
     virtual bool showPage() { return false; }
 };
 
-// The page's stop order as the policy walks it: its stopOrder() with each follower moved right
-// after its question.
-std::vector<QWidget*> policyOrder(const FocusPage& page);
-
 // The page's open stops now, one widget per stop (the button that takes an option group's stop).
 std::vector<QWidget*> openStops(const FocusPage& page);
 
@@ -80,10 +76,6 @@ void passOn(FocusPage& page, QWidget* from);
 // The focus to the stop `control` belongs to (an option group's: its chosen button), as a
 // question's access key gives it; false when that stop is closed.
 bool focusStop(FocusPage& page, QWidget* control);
-
-// Whether the stop `control` belongs to is open (shown on its page, enabled), whether or not the
-// page is shown.
-bool stopOpen(const FocusPage& page, const QWidget* control);
 
 // A question's access key (Alt and the letter of its caption): the focus to its stop; a closed
 // question takes the key with the system beep, and nothing is typed anywhere.

@@ -123,9 +123,6 @@ class Queue : public QObject {
             deliverSoon();
         });
     }
-    // A key at a window's own events has passed every filter of the whole program's (the screen
-    // reader's bridge holds a key there and posts it to the window again once the screen reader
-    // has answered).
     bool eventFilter(QObject* watched, QEvent* event) override;
     void visibilityChanged(bool visible) {
         if (QWidget* w = visible ? nullptr : widgetOf(sender())) windowGoing(*w);
@@ -188,9 +185,8 @@ bool waitsUntil(qint64 at) {
     if (!bound.isActive() || bound.remainingTime() > left) bound.start(int(left));
     return true;
 }
-// Whether `box` takes a key struck at `time`: from its map, Return, Space and Escape (`answers`)
-// from kBoxReadyMs after it, both by the window system's clock, however late the program reads the
-// key. Where the window system gives no map times, at once.
+// Whether `box` takes a key struck at `time` (`answers`: Return, Space or Escape), by TypeAhead.h's
+// box rule; where the window system gives no map times, at once.
 bool boxTakes(const QWidget* box, qint64 time, bool answers) {
     const qint64 mapped = mappedAt(box);
     return !isBox(box) || !queue().system.mappedAt ||
@@ -223,10 +219,8 @@ void drop(const QWidget* about, const char* why, bool press = true, quint64 grou
 
 // The toolkit was given a key: the next waits until it has delivered it (its window sees it, or
 // it acted as a shortcut) or has had its turn to (two rounds of the event loop: a key it drops, a
-// release to a window beneath a modal one, is never seen); with a screen reader listening, until
-// the screen reader's bridge has had kWithTheScreenReaderMs to give it back. The bridge keeps the
-// order of the keys it holds and gives each back to its window, whose focus then takes it: a
-// plain key goes on at once behind plain keys it holds (mayFollow).
+// release to a window beneath a modal one, is never seen); with a screen reader listening, as
+// TypeAhead.h says (mayFollow).
 void givenToToolkit(const GivenKey& k) {
     Queue& q = queue();
     q.withToolkit.push_back(k);
@@ -473,9 +467,8 @@ void Queue::deliverSoon() {
     QMetaObject::invokeMethod(&q, &deliver, Qt::QueuedConnection);
 }
 
-// Raised on its own (a box, as far as the keys go): the first window shown while a RaisedOnItsOwn
-// lives, or a window that asks the clerk during a wait (forms/Notice.h), but one being opened
-// since before the wait began.
+// Raised on its own, a box as far as the keys go (TypeAhead.h); a window that asks the clerk
+// during a wait only where it was not being opened before.
 bool raisedOnItsOwn(QWidget& w) {
     Queue& q = queue();
     WindowRecord& r = record(&w);
@@ -518,8 +511,7 @@ void shown(QWidget* w) {
     Queue::deliverSoon();
 }
 
-// `window` is being opened: the keys held for the window it belongs to, behind the key or click
-// given there that opens it, are its own.
+// `window` is being opened: the keys held for the window it belongs to are its own (TypeAhead.h).
 void giveOpenerKeysTo(QWidget* window) {
     QWidget* parent = window->parentWidget();
     QWidget* opener = parent ? parent->window() : ownerWindow();
@@ -546,10 +538,12 @@ QWidget* comesBackTo(const QWidget& window) {
     return modal && modal != &window && beneath(owner, modal) ? nullptr : owner;
 }
 
+// A key at a window's own events has passed every filter of the whole program's (the screen
+// reader's bridge holds a key there and posts it to the window again once the screen reader has
+// answered): the toolkit delivers the oldest key it was given, and the next may go on. The box's
+// guard by the time the key carries (one the bridge gives back carries none: the time given).
 bool Queue::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    // The toolkit delivers the oldest key it was given, and the next may go on. The box's guard
-    // by the time the key carries (one the bridge gives back carries none: the time it was given).
     const qint64 given = delivered();
     const auto* key = static_cast<QKeyEvent*>(event);
     const qint64 carried = system.struck ? system.struck(*key) : 0;
@@ -621,8 +615,7 @@ bool keyGiven(const GivenKey& key) {
         drop(nullptr, "struck during a wait", key.press, q.spellSince[kKeysDropped]);
         return true;
     }
-    // A key before it is still to act (the toolkit has it, or it goes to its window next): whose
-    // this one is is decided once that one has acted.
+    // Behind a key still to act (TypeAhead.h).
     const auto behind = [&q] {
         return !q.keys.empty() &&
                (!q.keys.back().decided || verdict(q.keys.back()).state == State::Ready);

@@ -47,14 +47,10 @@
 // bridge holds, and any other key once the keys before it have reached their window, or
 // kWithTheScreenReaderMs after (a key the screen reader keeps never does); one it gives back to a
 // window a modal window has come over since is dropped, one beep. No key waits for a window that
-// never comes: an opening ends however its load ends (Form::Show, the modal show), a window comes
-// for kRefusedAfterMs at most once it is mapped (or shown, while no map follows), and a key given
-// again whose echo is not back by the window system's answer to a request sent after it, or whose
-// window is deleted meanwhile, is dropped with one beep (held again during a wait without input,
-// which holds the echo back: InputHeldOff). The bounds are judged on the window system's own times
-// (KeySystem::now, asked anew as a timer runs out), the timers only waking the queue; nothing polls
-// it. Two allowances run on the program's clock: the screen reader's, and the focus handed to a
-// window not viewable yet (X11Input.h).
+// never comes (the table; keyLost). The bounds are judged on the window system's own times
+// (KeySystem::now, asked anew as a timer runs out), the timers only waking the queue; two
+// allowances run on the program's clock: the screen reader's, and the focus handed to a window
+// not viewable yet (X11Input.h).
 //
 // A box takes only keys struck from the window system's map of it, Return, Space and Escape from
 // kBoxReadyMs after it, by the window system's own times of the key and of the map, however late
@@ -145,8 +141,9 @@ void setKeySystem(KeySystem system);
 bool keyGiven(const GivenKey& key);
 // The key given again last is back: true when the toolkit takes it now (false: dropped).
 bool keyBack();
-// The key given again last did not come back: it is dropped with one beep, the next goes on; while
-// an InputHeldOff lives, which holds its echo back, it is held again (first in the queue).
+// The key given again last did not come back (its echo is not back by the answer to a request sent
+// after it, or its window was deleted): dropped with one beep, the next goes on; while an
+// InputHeldOff lives, which holds its echo back, it is held again (first in the queue).
 void keyLost();
 // The window system's focus moved, a window was mapped, its clock moved on, or a window's state the
 // window manager keeps changed: held keys may go on.
@@ -162,7 +159,8 @@ void clicked();
 bool filterInput(QObject* watched, QEvent* event);
 
 // The program opens `window` (before it loads): keys typed from now on are its own until it has
-// the focus. notExpected: it will not show after all (its load unloaded it), or it is done.
+// the focus. notExpected: it will not show after all, or it is done; called however the opening
+// ends (Form::Show, the modal show: a scope guard).
 void expectWindow(QWidget* window);
 void notExpected(QWidget* window);
 
@@ -209,7 +207,7 @@ class Spell {
 // keys typed meanwhile are the next window's, the dialog's once it shows.
 using DialogComing = Spell<kDialogComing>;
 
-// While one lives, the program lets events through without the clerk's input (its one nested wait,
+// While one lives, the program lets events through without the clerk's input (its nested wait,
 // forms/Application.h): no held key is given again meanwhile, since the toolkit leaves the window
 // system's echo of it queued behind the pass while the answer after it comes, and the key would be
 // taken for lost; one given before it began is held again as its answer comes. The keys go on once

@@ -43,6 +43,12 @@ auto lookAlike(QWidget* owner) {
 // The last window of the program that was active (for ownerWindow()).
 QPointer<QWidget> lastActive;
 
+// Whether control `w` can take the focus in `window` now.
+bool canTakeFocus(const QWidget* w, const QWidget* window) {
+    return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
+           w->focusPolicy() != Qt::NoFocus;
+}
+
 }  // namespace
 
 int runModal(QDialog& dialog) {
@@ -87,11 +93,6 @@ QWidget* ownerWindow() {
 
 void noteActivated(QWidget* window) {
     if (qobject_cast<Form*>(window) && !isNotice(window)) lastActive = window;
-}
-
-bool canTakeFocus(const QWidget* w, const QWidget* window) {
-    return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
-           w->focusPolicy() != Qt::NoFocus;
 }
 
 bool focusBack(QWidget& window, QWidget* last, Qt::FocusReason reason) {

@@ -39,9 +39,6 @@ QWidget* ownerWindow();
 // A window of the program was activated (the window events' filter says so).
 void noteActivated(QWidget* window);
 
-// Whether control `w` can take the focus in `window` now.
-bool canTakeFocus(const QWidget* w, const QWidget* window);
-
 // The focus back on `last` (the control of `window` that had it last), or on the next control
 // in the tab order when it can no longer take it, unless a control of the window has it already.
 // False when the window is disabled or no control can take it.

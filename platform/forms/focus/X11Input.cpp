@@ -43,15 +43,10 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 
 // A key given again goes out with a message after it to a window of the reader's own: the X
 // server handles the two requests in order and puts their events in the program's one stream in
-// that order, through the toolkit's queue, so a key that has not come back by its message never
-// will (its window's id is gone, the server refused it). The server's time now is asked by an
-// empty change to a property of the reader's window, whose notice carries it: so for a bound
-// that a timer of the program's says has run out, and for a window's map, which carries no time
-// of its own (asked as the program reads the MapNotify: a moment after the map, so a bound from
-// it is never short). The same window, mapped off the screen and past the window manager, holds
-// the focus while a window the program shows in place of one that goes is not viewable yet: the
-// keys struck then come to the program with no window of its own named, and the focus goes on
-// once it is.
+// that order, so a key not back by its message never will. The server's time is asked by an empty
+// change to a property of that window, whose notice carries it. The same window, mapped off the
+// screen past the window manager, holds the focus while a window shown in place of one that goes
+// is not viewable yet (the keys struck then come with no window of the program's named).
 class Reader : public QAbstractNativeEventFilter {
   public:
     explicit Reader(xcb_connection_t* connection) : connection_(connection) {
@@ -108,9 +103,9 @@ class Reader : public QAbstractNativeEventFilter {
                 // device's number (at 12; a core one's at 4).
                 const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
                 const bool core = kind == XCB_BUTTON_PRESS;
-                if (!core && (ge->extension != xinput_ || (ge->event_type != XCB_INPUT_BUTTON_PRESS &&
-                                                           ge->event_type != XCB_INPUT_RAW_BUTTON_PRESS)))
-                    return false;
+                const bool press = ge->event_type == XCB_INPUT_BUTTON_PRESS ||
+                                   ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS;
+                if (!core && (ge->extension != xinput_ || !press)) return false;
                 uint32_t time = 0;
                 std::memcpy(&time, reinterpret_cast<const char*>(event) + (core ? 4 : 12), 4);
                 serverTime(time);
@@ -368,7 +363,7 @@ void install() {
             },
         .now = [r] { return r->lastRead_; },
         .stamp =
-            [r](std::function<void(qint64)> heard) {
+            [r](auto heard) {
                 r->askTime({0, std::move(heard)});
             },
         .mappedAt = [r, id](const QWidget& w) { return r->mapped_.value(id(w), 0); },
