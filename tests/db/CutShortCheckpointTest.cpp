@@ -59,6 +59,18 @@ void copyAsKilled(const fs::path& from, const fs::path& to) {
     }
 }
 
+// The log and the record of `from` copied beside `to` (both a database's path), over what is there.
+void copyLogAndRecord(const fs::path& from, const fs::path& to) {
+    for (const char* side : {"-wal", "-record"})
+        fs::copy_file(from.string() + side, to.string() + side,
+                      fs::copy_options::overwrite_existing);
+}
+
+// The rows the later saves of 'saved again' leave in the district.
+const char kSavedAgain[] =
+    "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = 98712 "
+    "AND CONTACT = 'saved again'";
+
 // The database write at which the hook copies the files as a kill there leaves them, or, after
 // a power cut, with the record as its last sync left it on the disk (the log SQLite synced before
 // the checkpoint wrote the file; the writes of the file before that one reached the disk).
@@ -512,8 +524,7 @@ TEST_F(CutShortCheckpoint, AnOlderRecordAndItsLogAreNeverPlayedOverSavesMadeSinc
     {
         rwdb::Database program(working().string(), SQLITE_OPEN_READWRITE);
         program.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 40));
-        for (const char* side : {"-wal", "-record"})
-            fs::copy_file(working().string() + side, older / (std::string("RADUZU.mdb") + side));
+        copyLogAndRecord(working(), older / "RADUZU.mdb");
         for (int i = 1; i <= 20; ++i)
             program.exec(
                 "UPDATE ImportContactInfo SET CONTACT = 'saved again' WHERE county_id = 98 "
@@ -522,13 +533,8 @@ TEST_F(CutShortCheckpoint, AnOlderRecordAndItsLogAreNeverPlayedOverSavesMadeSinc
     }
     rwdb::stopKeepingWriteRecord(working().string());
     ASSERT_FALSE(fs::exists(working().string() + "-wal")) << "the program's end left its log";
-    const std::string savedAgain =
-        "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = "
-        "98712 AND CONTACT = 'saved again'";
-    ASSERT_EQ(scalar(working(), savedAgain), "20");
-    for (const char* side : {"-wal", "-record"})
-        fs::copy_file(older / (std::string("RADUZU.mdb") + side), working().string() + side,
-                      fs::copy_options::overwrite_existing);
+    ASSERT_EQ(scalar(working(), kSavedAgain), "20");
+    copyLogAndRecord(older / "RADUZU.mdb", working());
     const auto before = snapshot(folder_ / "Data");
 
     const rwdb::DatabaseCheck r = check(working());
@@ -540,7 +546,7 @@ TEST_F(CutShortCheckpoint, AnOlderRecordAndItsLogAreNeverPlayedOverSavesMadeSinc
         EXPECT_NE(r.reason.find(cause), std::string::npos) << r.reason;
     EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
     fs::remove(working().string() + "-wal");
-    EXPECT_EQ(scalar(working(), savedAgain), "20") << "saves were undone";
+    EXPECT_EQ(scalar(working(), kSavedAgain), "20") << "saves were undone";
 }
 
 // A database file put back alone beside the record of a cut-short checkpoint and the whole log it
@@ -603,9 +609,6 @@ TEST_F(CutShortCheckpoint, AnOlderFilePutBackAloneBesideTheRecordAndTheWholeLogI
 // that checkpoint had taken in, in place, or of new rows): the log is never played over those
 // saves; the file is refused with every file as it lay, the 20 saves in it.
 TEST_F(CutShortCheckpoint, AnOlderMidCheckpointRecordAndLogOverALaterFileAreRefusedWithItsSaves) {
-    const std::string savedAgain =
-        "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = "
-        "98712 AND CONTACT = 'saved again'";
     struct Case {
         const char* name;
         const char* save;  // the i-th of the 20 saves, i after it and then `end`
@@ -636,10 +639,8 @@ TEST_F(CutShortCheckpoint, AnOlderMidCheckpointRecordAndLogOverALaterFileAreRefu
                 program.exec(c.save + std::to_string(i) + c.end);
         }
         rwdb::stopKeepingWriteRecord(working().string());
-        ASSERT_EQ(scalar(working(), savedAgain), "20");
-        for (const char* side : {"-wal", "-record"})
-            fs::copy_file(older / (std::string("RADUZU.mdb") + side), working().string() + side,
-                          fs::copy_options::overwrite_existing);
+        ASSERT_EQ(scalar(working(), kSavedAgain), "20");
+        copyLogAndRecord(older / "RADUZU.mdb", working());
         const auto before = snapshot(folder_ / "Data");
 
         const rwdb::DatabaseCheck r = check(working());
@@ -648,7 +649,7 @@ TEST_F(CutShortCheckpoint, AnOlderMidCheckpointRecordAndLogOverALaterFileAreRefu
         EXPECT_TRUE(r.otherMoment);
         EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
         fs::remove(working().string() + "-wal");
-        EXPECT_EQ(scalar(working(), savedAgain), "20") << "saves were undone";
+        EXPECT_EQ(scalar(working(), kSavedAgain), "20") << "saves were undone";
     }
 }
 
@@ -700,18 +701,14 @@ TEST_F(CutShortCheckpoint, OpenedAsItLiesAfterTheOlderRecordRefusalTheThreeFiles
         {
             rwdb::Database program(working().string(), SQLITE_OPEN_READWRITE);
             program.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 200));
-            for (const char* side : {"-wal", "-record"})
-                fs::copy_file(working().string() + side,
-                              older / (std::string("RADUZU.mdb") + side));
+            copyLogAndRecord(working(), older / "RADUZU.mdb");
             program.exec(
                 "UPDATE ImportContactInfo SET CONTACT = 'saved again' WHERE county_id = 98 AND "
                 "school_district_id = 98712 AND school_id <= 20");
         }
         rwdb::stopKeepingWriteRecord(working().string());
         exec(working(), "DELETE FROM ImportContactInfo WHERE school_id > 150; " + c.otherProgram);
-        for (const char* side : {"-wal", "-record"})
-            fs::copy_file(older / (std::string("RADUZU.mdb") + side), working().string() + side,
-                          fs::copy_options::overwrite_existing);
+        copyLogAndRecord(older / "RADUZU.mdb", working());
         ASSERT_EQ(check(working()).outcome, Outcome::Unsettled);
         const auto before = snapshot(folder_ / "Data");
 

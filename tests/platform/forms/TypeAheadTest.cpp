@@ -460,19 +460,30 @@ TEST(TypeAheadBox, KeysBeforeABoxCouldBeReadAreDroppedWithOneBeepAndReturnAnswer
 }
 
 // The box's guard on the window system's times, by the time each key carries: a Return struck 50
-// ms after the box's map but read when the window system's clock is 300 ms past it, or struck
-// before the box mapped and held by the toolkit (as through a pass of events that takes no input)
-// until the clock is past kBoxReadyMs of the map, is refused (one beep); one struck kBoxReadyMs
-// after the map answers it.
-TEST(TypeAheadBox, AReturnStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead) {
+// ms after the box's map but read when the window system's clock is 300 ms past it, a Return or an
+// access key of its buttons (Alt+N, No) struck before the box mapped and held by the toolkit (as
+// through a pass of events that takes no input) until the clock is past kBoxReadyMs of the map,
+// are refused (one beep); the same key struck at its moment (a Return kBoxReadyMs after the map,
+// an access key at the map) answers the box.
+TEST(TypeAheadBox, AKeyStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead) {
     struct Case {
         const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
         qint64 struck;        // after the map (ms)
         bool toolkitHoldsIt;  // the toolkit delivers it once the clock is past the box's moment
+        qint64 answersAt;     // after the map: the same key then answers the box
+        const char* text;
+        int buttons;
+        int answer;
     };
     const Case cases[] = {
-        {"read late", 50, false},
-        {"struck before the map, delivered late", -10, true},
+        {"a Return read late", Qt::Key_Return, Qt::NoModifier, 50, false, focus::kBoxReadyMs,
+         "Invalid date provided", vbOKOnly, vbOK},
+        {"a Return struck before the map, delivered late", Qt::Key_Return, Qt::NoModifier, -10,
+         true, focus::kBoxReadyMs, "Invalid date provided", vbOKOnly, vbOK},
+        {"an access key struck before the map, delivered late", Qt::Key_N, Qt::AltModifier, -10,
+         true, 0, "Replace the file?", vbYesNo, vbNo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,42 +495,18 @@ TEST(TypeAheadBox, AReturnStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsR
             const qint64 mapped = w.keys.now();
             w.keys.holdDeliveries(c.toolkitHoldsIt);
             w.keys.advance(300);
-            w.keys.keyAt(*box, Qt::Key_Return, mapped + c.struck);
+            w.keys.keyAt(*box, c.key, mapped + c.struck, c.modifiers);
             // The queue's own turns pass while the toolkit holds the key.
             for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
             w.keys.holdDeliveries(false);
             QApplication::processEvents();
-            EXPECT_TRUE(box->isVisible()) << "a Return struck at once answered the box";
+            EXPECT_TRUE(box->isVisible()) << "a key struck before its moment answered the box";
             EXPECT_EQ(w.presenter.beeps, 1);
-            w.keys.keyAt(*box, Qt::Key_Return, mapped + focus::kBoxReadyMs);
+            w.keys.keyAt(*box, c.key, mapped + c.answersAt, c.modifiers);
         });
-        EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
+        EXPECT_EQ(MsgBox(QString::fromLatin1(c.text), c.buttons), c.answer);
         EXPECT_EQ(w.presenter.beeps, 1);
     }
-}
-
-// A box takes no key struck before the window system mapped it, however late the program reads it:
-// an access key of its buttons (Alt+N, No) struck before the map is refused with one beep; struck
-// at the map, it answers the box.
-TEST(TypeAheadBox, AnAccessKeyStruckBeforeTheBoxMappedIsRefusedHoweverLateItIsRead) {
-    Window w;
-    ASSERT_TRUE(activate(&w.form));
-    QTimer::singleShot(0, [&] {
-        QMessageBox* box = waitForBox();
-        ASSERT_TRUE(box);
-        const qint64 mapped = w.keys.now();
-        w.keys.holdDeliveries(true);
-        w.keys.advance(300);
-        w.keys.keyAt(*box, Qt::Key_N, mapped - 10, Qt::AltModifier);
-        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
-        w.keys.holdDeliveries(false);
-        QApplication::processEvents();
-        EXPECT_TRUE(box->isVisible()) << "an access key struck before the map answered the box";
-        EXPECT_EQ(w.presenter.beeps, 1);
-        w.keys.keyAt(*box, Qt::Key_N, mapped, Qt::AltModifier);
-    });
-    EXPECT_EQ(MsgBox(QStringLiteral("Replace the file?"), vbYesNo), vbNo);
-    EXPECT_EQ(w.presenter.beeps, 1);
 }
 
 // A key given again is judged again as it comes back: one whose window was deleted meanwhile, or
