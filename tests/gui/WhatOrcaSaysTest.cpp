@@ -149,8 +149,7 @@ TEST_P(WhatOrcaSaysOfAScreen, TenTabsAreEachHeardWithTheBoxsLineCaptionAndColumn
             QStringLiteral("^%1\\.?$").arg(QRegularExpression::escape(figure.captured(1))));
         for (size_t j = *at + 2; figure.hasMatch() && j < said.size(); ++j) {
             EXPECT_FALSE(alone.match(said[j]).hasMatch())
-                << box.toStdString() << ": its figure again in \"" << said[j].toStdString()
-                << "\"";
+                << box.toStdString() << ": its figure again in \"" << said[j].toStdString() << "\"";
         }
     }
 }
@@ -539,8 +538,8 @@ class WhatOrcaSaysOfAWait : public WhatOrcaSays {
 // disables the main window) and then the one of the wait for the job are each heard as one
 // utterance with "Please Wait" and the notice's text, while the main window keeps the
 // activation, the first once; the Status window's account is read line by line, each line
-// whole; once the run is over, the control a Tab reaches in the main window is not heard as
-// disabled.
+// whole, and Ctrl+End and Ctrl+Home from down it say its last and its first line whole; once
+// the run is over, the control a Tab reaches in the main window is not heard as disabled.
 TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByLine) {
     const Walk& w = walkOf("School District Attendance");
     ASSERT_TRUE(mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10"));
@@ -590,15 +589,27 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByL
     ASSERT_TRUE(account);
     const QStringList lines =
         account->control(status->id, "txtStatus")->text.split(QLatin1Char('\n'));
+    // A line as it is said: an empty one as blank.
+    const auto spoken = [](const QString& line) {
+        return line.trimmed().isEmpty() ? QStringLiteral("blank") : line.trimmed();
+    };
     ASSERT_TRUE(program_.tabTo(status->id, "txtStatus"));
     desktop_.key("ctrl+Home");
     for (qsizetype i = 1; i < std::min<qsizetype>(lines.size(), 12); ++i) {
-        // An empty line is said as blank.
-        const QString line =
-            lines[i].trimmed().isEmpty() ? QStringLiteral("blank") : lines[i].trimmed();
+        const QString line = spoken(lines[i]);
         EXPECT_TRUE(keysHeard("Down", "Down in the account",
                               [&](const QString& s) { return s.trimmed() == line; }))
             << "line " << i << ": \"" << line.toStdString() << "\"";
+    }
+    // Ctrl+End and Ctrl+Home from down the account: its last line and then its first, each whole
+    // and first (not a letter of it alone).
+    for (const auto& [key, line] : {std::pair{"ctrl+End", spoken(lines.back())},
+                                    std::pair{"ctrl+Home", spoken(lines.front())}}) {
+        const auto at = keysHeard(key, key, [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        EXPECT_EQ(orca_.said()[*at].trimmed().toStdString(), line.toStdString())
+            << key << ": orca said\n"
+            << orca_.saidSince(*at).toStdString();
     }
     desktop_.key("alt+e");
     ASSERT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
