@@ -3,7 +3,7 @@
 // it logging every utterance. Each step waits for what orca says, after orca has dealt with
 // everything the program told it before the step (Orca::sync).
 // - A Tab walk of School District Attendance and of the charter block grant screen: each of ten
-//   Tabs is heard with the box's line, its caption and its column, then its figure.
+//   Tabs is heard with the box's line, its caption and its column, then its figure, once.
 // - School District Attendance: a refused key is heard first and alone; a page change says the
 //   page; Save says it saved; every line of the edit-check report is heard whole.
 // - The main window: the screen list taking the focus back from a closed screen is heard with
@@ -138,10 +138,19 @@ TEST_P(WhatOrcaSaysOfAScreen, TenTabsAreEachHeardWithTheBoxsLineCaptionAndColumn
         }
         EXPECT_FALSE(heard.contains(box)) << box.toStdString() << " heard twice";
         heard << box;
-        // Its figure after it: the box's edit text, selected, as the line edit is heard.
+        // Its figure after it: the box's edit text, selected, as the line edit is heard; and
+        // once: not again on its own as the box shows it for editing ("0 selected." then "0").
         ASSERT_LT(*at + 1, said.size()) << box.toStdString() << " without its figure";
-        EXPECT_TRUE(said[*at + 1].contains(QRegularExpression(QStringLiteral("^[\\d.,()-]+ "))))
+        const QRegularExpressionMatch figure =
+            QRegularExpression(QStringLiteral("^([\\d.,()-]+) ")).match(said[*at + 1]);
+        EXPECT_TRUE(figure.hasMatch())
             << box.toStdString() << " then \"" << said[*at + 1].toStdString() << "\"";
+        const QRegularExpression alone(
+            QStringLiteral("^%1\\.?$").arg(QRegularExpression::escape(figure.captured(1))));
+        for (size_t j = *at + 2; figure.hasMatch() && j < said.size(); ++j) {
+            EXPECT_FALSE(alone.match(said[j]).hasMatch())
+                << box.toStdString() << ": its figure again in \"" << said[j].toStdString() << "\"";
+        }
     }
 }
 
@@ -529,8 +538,8 @@ class WhatOrcaSaysOfAWait : public WhatOrcaSays {
 // disables the main window) and then the one of the wait for the job are each heard as one
 // utterance with "Please Wait" and the notice's text, while the main window keeps the
 // activation, the first once; the Status window's account is read line by line, each line
-// whole; once the run is over, the control a Tab reaches in the main window is not heard as
-// disabled.
+// whole, and Ctrl+End and Ctrl+Home from down it say its last and its first line whole; once
+// the run is over, the control a Tab reaches in the main window is not heard as disabled.
 TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByLine) {
     const Walk& w = walkOf("School District Attendance");
     ASSERT_TRUE(mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10"));
@@ -580,15 +589,27 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByL
     ASSERT_TRUE(account);
     const QStringList lines =
         account->control(status->id, "txtStatus")->text.split(QLatin1Char('\n'));
+    // A line as it is said: an empty one as blank.
+    const auto spoken = [](const QString& line) {
+        return line.trimmed().isEmpty() ? QStringLiteral("blank") : line.trimmed();
+    };
     ASSERT_TRUE(program_.tabTo(status->id, "txtStatus"));
     desktop_.key("ctrl+Home");
     for (qsizetype i = 1; i < std::min<qsizetype>(lines.size(), 12); ++i) {
-        // An empty line is said as blank.
-        const QString line =
-            lines[i].trimmed().isEmpty() ? QStringLiteral("blank") : lines[i].trimmed();
+        const QString line = spoken(lines[i]);
         EXPECT_TRUE(keysHeard("Down", "Down in the account",
                               [&](const QString& s) { return s.trimmed() == line; }))
             << "line " << i << ": \"" << line.toStdString() << "\"";
+    }
+    // Ctrl+End and Ctrl+Home from down the account: its last line and then its first, each whole
+    // and first (not a letter of it alone).
+    for (const auto& [key, line] : {std::pair{"ctrl+End", spoken(lines.back())},
+                                    std::pair{"ctrl+Home", spoken(lines.front())}}) {
+        const auto at = keysHeard(key, key, [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        EXPECT_EQ(orca_.said()[*at].trimmed().toStdString(), line.toStdString())
+            << key << ": orca said\n"
+            << orca_.saidSince(*at).toStdString();
     }
     desktop_.key("alt+e");
     ASSERT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));

@@ -170,10 +170,13 @@ bool Orca::sync(qint64 pid, int ms) {
 }
 
 std::vector<QString> Orca::said() const {
-    // "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" and the voice after it; an utterance of
-    // several lines goes on in lines of its own, indented.
+    // "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" and the voice after it, as orca writes it for
+    // each way it speaks: a voice's name (" voice=uppercase"), then the voice itself, or the list
+    // of voices of a message, straight after the text or, for a character, after a space; an
+    // utterance of several lines goes on in lines of its own, indented.
     static const QRegularExpression speech(
-        QStringLiteral("^[0-9:.]+ - SPEECH OUTPUT: '(.*)'(\\{.*\\}|None)?$"),
+        QStringLiteral("^[0-9:.]+ - SPEECH OUTPUT: '(.*)'(?: voice=[a-z-]+)? ?"
+                       "(?:\\{.*\\}|\\[.*\\]|None)?$"),
         QRegularExpression::DotMatchesEverythingOption);
     std::vector<QString> out;
     const QStringList lines = readAll(log_).split(QLatin1Char('\n'));
