@@ -104,6 +104,22 @@ class WhatOrcaSays : public DesktopWalk {
         return {};
     }
 
+    // The walk's screen stored for its LEA, as a save leaves its status row (saved at 10:00), and
+    // checked since where `checkedAt` is given.
+    void storeStatusRow(const Walk& w, const std::string& checkedAt = {}) {
+        const std::string form = rwtest::scalar(
+            program_.database(),
+            "SELECT FORM_NO FROM OSB_VEMO_FORMS WHERE FORM_NAME = '" + std::string(w.table) + "'");
+        rwtest::exec(program_.database(),
+                     "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                     "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
+                     "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE) VALUES (2004, 2, " +
+                         std::to_string(w.county) + ", " + std::to_string(w.district) + ", " +
+                         std::to_string(w.school) + ", " + form +
+                         ", 1, 0, '2004-10-01 10:00:00', " +
+                         (checkedAt.empty() ? "NULL" : "'" + checkedAt + "'") + ")");
+    }
+
     AccessibilityBus bus_{desktop_.display()};
     Orca orca_{bus_};
 };
@@ -419,14 +435,7 @@ TEST_F(WhatOrcaSays, APreviewsDateNotGivenIsHeardBlankAndItsZoomBoxByWhatItSets)
                  "INSERT INTO SciCs (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
                  "SCHOOL_ID, Dater, OptionDay) VALUES (2004, 2, " +
                      lea + ", '__/__/____', 0)");
-    const std::string form = rwtest::scalar(
-        program_.database(),
-        "SELECT FORM_NO FROM OSB_VEMO_FORMS WHERE FORM_NAME = '" + std::string(w.table) + "'");
-    rwtest::exec(program_.database(),
-                 "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                 "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
-                 "LAST_MODIFIED_DATE) VALUES (2004, 2, " +
-                     lea + ", " + form + ", 1, 0, '2004-10-01 10:00:00')");
+    storeStatusRow(w);
     const auto screen = clickScreenRow(w);
     ASSERT_TRUE(screen);
     ASSERT_TRUE(answerNotices(w));
@@ -718,16 +727,7 @@ class WhatOrcaSaysOfTheExport : public WhatOrcaSays {
     // stored and checked after it), then File > Export > Certified Data.
     std::optional<Window> exportCertified() {
         if (!mainWithTheScreenListed(w_)) return std::nullopt;
-        const std::string form = rwtest::scalar(
-            program_.database(),
-            "SELECT FORM_NO FROM OSB_VEMO_FORMS WHERE FORM_NAME = '" + std::string(w_.table) + "'");
-        rwtest::exec(program_.database(),
-                     "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                     "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
-                     "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE) VALUES (2004, 2, " +
-                         std::to_string(w_.county) + ", " + std::to_string(w_.district) + ", " +
-                         std::to_string(w_.school) + ", " + form +
-                         ", 1, 0, '2004-10-01 10:00:00', '2004-10-01 10:30:00')");
+        storeStatusRow(w_, "2004-10-01 10:30:00");
         desktop_.key("alt+f e c");
         const auto window = desktop_.waitForWindow(QRegularExpression("^Export Certified$"));
         if (!window) return failed("File > Export > Certified Data showed no Export Certified");
