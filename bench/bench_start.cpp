@@ -164,14 +164,15 @@ int once(const std::string& what, const std::string& file, const std::string& sh
         if (r.outcome != rwdb::DatabaseCheck::Outcome::Current)
             bench::die("not current: " + r.reason);
         if (!r.kept.empty() || !r.takenIn.empty()) bench::die("the log was not vouched for");
-        if (what == "killed" && r.checked == rwdb::DatabaseCheck::Checked::Nothing)
-            bench::die("the start took no log in");
-        // Said once, on stderr: which check the start after a kill made.
-        if (what == "killed")
+        if (what == "killed") {
+            if (r.checked == rwdb::DatabaseCheck::Checked::Nothing)
+                bench::die("the start took no log in");
+            // On stderr, each round: which check the start after a kill made.
             std::fprintf(stderr, "  the start after a kill checked %s\n",
                          r.checked == rwdb::DatabaseCheck::Checked::LogsTables
                              ? "the tables the log writes"
                              : "the whole file");
+        }
     } else if (what == "layout") {
         ms = timed([&] { rawLayout(file); });
     } else if (what == "open") {

@@ -105,10 +105,6 @@ bool& endingMark() {
     return ending;
 }
 
-bool ending() {
-    return endingMark();
-}
-
 void showApplicationWindow() {
     if (anchor() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     anchor() = new ApplicationAnchor;
@@ -307,16 +303,19 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
             const QString index = stray.endsWith(QStringLiteral("-wal"))
                                       ? stray.left(stray.size() - 4) + QStringLiteral("-shm")
                                       : QString();
-            const QString moveAway =
-                QStringLiteral(
-                    "- If the record and the log are older ones put back (from a backup) beside "
-                    "a database saved since: end the program, move ") +
+            // The way that keeps the database as it is: the put-back `files` moved away.
+            const auto moveAway = [](const QString& lead, const QString& files) {
+                return lead + QStringLiteral(": end the program, move ") + files +
+                       QStringLiteral(
+                           " away to a folder of your own and start the program again: the "
+                           "database opens as it is, with every save it holds.") +
+                       kCrLf;
+            };
+            const QString moveAwayBoth = moveAway(
+                QStringLiteral("- If the record and the log are older ones put back (from a "
+                               "backup) beside a database saved since"),
                 record + QStringLiteral(", ") + stray +
-                (index.isEmpty() ? QString() : QStringLiteral(" and ") + index) +
-                QStringLiteral(
-                    " away to a folder of your own and start the program again: the database "
-                    "opens as it is, with every save it holds.") +
-                kCrLf;
+                    (index.isEmpty() ? QString() : QStringLiteral(" and ") + index));
             const QString asItLies =
                 QStringLiteral(
                     "- If the files are a backup or a copy taken while the program was saving, or "
@@ -326,13 +325,13 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                     .arg(QString::fromLatin1(kOpenAsItLiesOption));
             const QString ways = QStringLiteral("What to do, by what happened:") + kCrLf;
             if (r.olderRecord)
-                return refused + ways + moveAway +
+                return refused + ways + moveAwayBoth +
                        asItLies.arg(QStringLiteral(
                            "the log is taken in as SQLite takes it (the writes the record does "
                            "not know of may then be undone), or set aside where the database "
                            "fails SQLite's check with it and passes it without."));
             if (r.otherMoment)
-                return refused + ways + moveAway +
+                return refused + ways + moveAwayBoth +
                        QStringLiteral(
                            "- If the database is an older copy put back alone beside a later "
                            "record and log: end the program, put back the database that lay "
@@ -351,14 +350,9 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                            "beside the database and start the program again: the database then "
                            "opens with every save the log holds.") +
                        kCrLf +
-                       QStringLiteral(
-                           "- If the record is an older one put back (from a backup) beside a "
-                           "later database: end the program, move ") +
-                       record +
-                       QStringLiteral(
-                           " away to a folder of your own and start the program again: the "
-                           "database opens as it is, with every save it holds.") +
-                       kCrLf +
+                       moveAway(QStringLiteral("- If the record is an older one put back (from a "
+                                               "backup) beside a later database"),
+                                record) +
                        asItLies.arg(QStringLiteral(
                            "some of its pages may then be of a later moment than the rest."));
             return database +
@@ -494,7 +488,7 @@ QWidget* ApplicationWindow() {
 }
 
 bool BringProgramForward(QWidget* found) {
-    if (ending()) return false;
+    if (endingMark()) return false;
     ApplicationAnchor* a = anchor();
     // The main window bears the program's title too; one on its way out comes forward no more.
     const auto* form = dynamic_cast<const forms::Form*>(found);

@@ -36,10 +36,6 @@ constexpr int64_t kLockByteCount = 512;
 constexpr int64_t kIndexLocks = 120;
 constexpr int64_t kIndexLockCount = 9;
 
-bool powerOfTwo(uint32_t n, uint32_t low, uint32_t high) {
-    return n >= low && n <= high && (n & (n - 1)) == 0;
-}
-
 // The database's page 1 as the file holds it now.
 struct PageOne {
     std::string bytes;  // empty when the file's header gives no page size SQLite takes
@@ -102,9 +98,9 @@ class Recorded {
         if (::stat(database_.c_str(), &st) != 0) return {};
         Moment m = judgeMoment(database_, record(), log);
         struct stat after {};
-        if (m.digest && ::stat(database_.c_str(), &after) == 0 &&
-            WriteRecord::freshFor(st, *m.digest).unchangedSince(after))
-            digestRead_ = WriteRecord::freshFor(st, *m.digest);
+        if (!m.digest || ::stat(database_.c_str(), &after) != 0) return m;
+        WriteRecord fresh = WriteRecord::freshFor(st, *m.digest);
+        if (fresh.unchangedSince(after)) digestRead_ = std::move(fresh);
         return m;
     }
 

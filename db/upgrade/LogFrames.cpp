@@ -35,8 +35,7 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
     if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != kWalMagic) return log;
     const bool bigEndianWords = bigEndian32(header, 0) & 1u;
     log.pageSize = bigEndian32(header, 8);
-    if (log.pageSize < 512 || log.pageSize > 65536 || (log.pageSize & (log.pageSize - 1)) != 0)
-        return log;
+    if (!powerOfTwo(log.pageSize, 512, 65536)) return log;
     uint32_t sum[2] = {0, 0};
     walChecksum(bigEndianWords, header, 0, 24, sum);
     if (sum[0] != bigEndian32(header, 24) || sum[1] != bigEndian32(header, 28)) return log;

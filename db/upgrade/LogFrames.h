@@ -23,6 +23,11 @@ class RawFile;
 // The version of the log's format this SQLite writes, in its header.
 constexpr uint32_t kWalVersion = 3007000;
 
+// Whether `n` is a power of two from `low` to `high` (a page's or a sector's size).
+inline bool powerOfTwo(uint32_t n, uint32_t low, uint32_t high) {
+    return n >= low && n <= high && (n & (n - 1)) == 0;
+}
+
 // What the committed part of a log holds, read as SQLite's recovery reads it: frames whose salts
 // are the header's and whose running checksum holds, up to the last commit frame among them.
 struct LogRead {
