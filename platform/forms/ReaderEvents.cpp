@@ -197,28 +197,9 @@ void tellHeldFocus() {
     }
 }
 
-// The last telling posted; an earlier one that comes before it does nothing.
-unsigned& tellingPosted() {
-    static unsigned posted = 0;
-    return posted;
-}
-
-// Holds what `h` has and posts its telling: at the first event held, and again at each focus.
-// The toolkit tells the focus once the control's own focus-in is over, and a box sets its edit
-// text in a call its focus-in posts (NumBox): told from the focus's turn, the focus comes after
-// it, where a reader told of the text change after the focus says the figure again, as if the
-// clerk had typed it. The caret and selection the line edit sets in its focus-in come before the
-// focus event and are held with it.
-void hold(HeldFocus& h, bool focus) {
-    if (h.held && !focus) return;
+void hold(HeldFocus& h) {
+    if (!h.held) QTimer::singleShot(0, qApp, &tellHeldFocus);
     h.held = true;
-    const unsigned posted = ++tellingPosted();
-    QMetaObject::invokeMethod(
-        qApp,
-        [posted] {
-            if (posted == tellingPosted()) tellHeldFocus();
-        },
-        Qt::QueuedConnection);
 }
 
 // Whether the event waits for the focus held; keeps what tellHeldFocus tells.
@@ -232,7 +213,7 @@ bool holds(QAccessibleEvent* event) {
         return false;
     }
     if (event->type() == QAccessible::Focus) {
-        hold(h, true);
+        hold(h);
         if (h.object != event->object()) h.text.clear();
         h.focus = true;
         h.object = event->object();
@@ -257,7 +238,7 @@ bool holds(QAccessibleEvent* event) {
     if (!h.held) {
         // A control taking the focus moves its caret before its focus is told.
         if (!w || !w->hasFocus() || toldFocus() == event->object()) return false;
-        hold(h, false);
+        hold(h);
         h.object = event->object();
     }
     if (event->object() != h.object) return true;

@@ -17,12 +17,11 @@
 //
 // The focus, too, is told as a reader can follow it. A focus that moves on within one pass of the
 // event loop (a page shown anew hands it to its tab strip and back to the box) is told once, at
-// the end of the pass, where it ends (after what the control posted as it took the focus: a box's
-// edit text, which a reader told of after the focus says again as new text), and the caret and
-// selection of the control it ends on are told after it, those it had as it took the focus
-// included: a reader skips a focus that comes again later as a duplicate, and one that hears a
-// box's caret move before its focus takes the box for the one it is in already and says only its
-// figure. The focus of a grid's or a list's cell is told as it comes (its index is the model's now), after a focus held before it. The text
+// the end of the pass, where it ends, and the caret and selection of the control it ends on are
+// told after it, those it had as it took the focus included: a reader skips a focus that comes
+// again later as a duplicate, and one that hears a box's caret move before its focus takes the
+// box for the one it is in already and says only its figure. The focus of a grid's or a list's
+// cell is told as it comes (its index is the model's now), after a focus held before it. The text
 // and caret of a control not shown (a box whose page went, its figure written again as it lost
 // the focus) are kept off the bus, and so are those of the box the focus leaves until the next
 // is told; a notice window shown again as it was heard is not told again (Notice.h). The removal
