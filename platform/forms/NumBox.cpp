@@ -532,14 +532,18 @@ void NumBox::mousePressEvent(QMouseEvent* event) {
 
 void NumBox::focusInEvent(QFocusEvent* event) {
     refusing_ = false;
+    // The edit text first, so that the line edit selects it as it is entered, and a screen
+    // reader, told of the focus once this focus-in is over, reads it with the focus and not
+    // again as a change after it.
+    if (!editing_) {
+        editing_ = true;
+        refresh();
+    }
     QLineEdit::focusInEvent(event);
-    const bool move = isFocusMove(event);
-    if (editing_ && !move) return;
-    // The toolkit tells a screen reader of the focus once this focus-in is over. A reader that
-    // hears the box's text change first takes the box as focused without announcing it: the
-    // change to the edit text, the caret and GotFocus come once the focus is told, and before
-    // anything the box is given (a key, a click, a setting by code).
-    entryMove_ = entryMove_ || move;
+    if (!isFocusMove(event)) return;
+    // The caret and GotFocus come once the focus is told, and before anything the box is given
+    // (a key, a click, a setting by code): a reader that hears the caret move first takes the
+    // box as focused without announcing it.
     entryReason_ = event->reason();
     if (entering_) return;
     entering_ = true;
@@ -556,12 +560,6 @@ void NumBox::SetFocus() {
 void NumBox::enter() {
     if (!entering_) return;
     entering_ = false;
-    if (!editing_) {
-        editing_ = true;
-        refresh();
-    }
-    if (!entryMove_) return;
-    entryMove_ = false;
     if (selectOnEntry_) {
         selectWhole();
         clickedInto_ = entryReason_ == Qt::MouseFocusReason;

@@ -118,8 +118,8 @@ class NumBox : public Ctl<QLineEdit> {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // The box entered: its edit text shown, the caret placed, GotFocus raised (once, when the
-    // entry is still to come).
+    // The box entered: the caret placed, GotFocus raised (once, when the entry is still to
+    // come); its edit text is shown as the focus comes.
     void enter();
     void store(const QString& plain);
     void refresh();
@@ -150,7 +150,6 @@ class NumBox : public Ctl<QLineEdit> {
     bool clickedInto_ = false;  // entered by a press whose release is still to come
     bool editing_ = false;
     bool entering_ = false;   // focused, its entry still to come
-    bool entryMove_ = false;  // the focus came by a move (Tab, a click), not the window's return
     Qt::FocusReason entryReason_ = Qt::OtherFocusReason;
     bool refusing_ = false;  // a key that changes the figure's size was refused: the rest too
     QString runRefusal_;     // why, while refusing_

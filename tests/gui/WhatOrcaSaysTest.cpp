@@ -3,7 +3,7 @@
 // it logging every utterance. Each step waits for what orca says, after orca has dealt with
 // everything the program told it before the step (Orca::sync).
 // - A Tab walk of School District Attendance and of the charter block grant screen: each of ten
-//   Tabs is heard with the box's line, its caption and its column, then its figure.
+//   Tabs is heard with the box's line, its caption and its column, then its figure, once.
 // - School District Attendance: a refused key is heard first and alone; a page change says the
 //   page; Save says it saved; every line of the edit-check report is heard whole.
 // - The main window: the screen list taking the focus back from a closed screen is heard with
@@ -154,10 +154,20 @@ TEST_P(WhatOrcaSaysOfAScreen, TenTabsAreEachHeardWithTheBoxsLineCaptionAndColumn
         }
         EXPECT_FALSE(heard.contains(box)) << box.toStdString() << " heard twice";
         heard << box;
-        // Its figure after it: the box's edit text, selected, as the line edit is heard.
+        // Its figure after it: the box's edit text, selected, as the line edit is heard; and
+        // once: not again on its own as the box shows it for editing ("0 selected." then "0").
         ASSERT_LT(*at + 1, said.size()) << box.toStdString() << " without its figure";
-        EXPECT_TRUE(said[*at + 1].contains(QRegularExpression(QStringLiteral("^[\\d.,()-]+ "))))
+        const QRegularExpressionMatch figure =
+            QRegularExpression(QStringLiteral("^([\\d.,()-]+) ")).match(said[*at + 1]);
+        EXPECT_TRUE(figure.hasMatch())
             << box.toStdString() << " then \"" << said[*at + 1].toStdString() << "\"";
+        const QRegularExpression alone(
+            QStringLiteral("^%1\\.?$").arg(QRegularExpression::escape(figure.captured(1))));
+        for (size_t j = *at + 2; figure.hasMatch() && j < said.size(); ++j) {
+            EXPECT_FALSE(alone.match(said[j]).hasMatch())
+                << box.toStdString() << ": its figure again in \"" << said[j].toStdString()
+                << "\"";
+        }
     }
 }
 
