@@ -159,8 +159,12 @@ struct DatabaseCheck {
 // under it. It is called with that program ("sqlite3 (process 4242)") as the wait begins and then
 // every tenth of a second while it lasts; false ends the wait, and the file is InUse, unchanged.
 // None: the file is InUse at once.
+// `way`, with `asItLies`: the way the clerk chose of those workOutWays (OpenWays.h) gave: the log
+// taken in, or set aside, after every file is kept as found; `SQLiteWould` is the choice above.
 struct CheckChoice {
+    enum class Way { SQLiteWould, WithTheLog, WithoutTheLog };
     bool asItLies = false;
+    Way way = Way::SQLiteWould;
     std::function<bool(const std::string& holder)> whileHeld;
 };
 

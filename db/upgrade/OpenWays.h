@@ -1,0 +1,61 @@
+#pragma once
+// The ways a start can open a working database it refused as unsettled (DatabaseCheck::Outcome::
+// Unsettled: a log beside it that the record cannot square with the file), each with what it would
+// hold, worked out before anything at the database's name changes: on copies of the files in a
+// work folder of the caller's, which SQLite opens there, never at the database's name. The clerk
+// chooses one (CheckChoice::way), and the start keeps every file as it found it before it goes
+// that way.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "upgrade/DatabaseUpgrade.h"
+
+namespace rwdb {
+
+struct OpenWay {
+    enum class Kind {
+        WithTheLog,     // the log beside the file taken in, as SQLite takes it
+        WithoutTheLog,  // the file alone, the log set aside under a name of its own
+        NotHad,         // it needs a file the program does not have (`needs` says which)
+    };
+    Kind kind = Kind::WithTheLog;
+    // NotHad: the file it needs, in words ("the later database that lay beside the log").
+    std::string needs;
+    // False where what it would hold could not be worked out (`whyNot`: no room for the copies,
+    // a copy could not be read, the work was stopped); always false for NotHad.
+    bool workedOut = false;
+    std::string whyNot;
+    // Worked out: whether SQLite's integrity check passes with it, and where it does not, the
+    // tables (with their indexes) that the check names and its first message.
+    bool passes = false;
+    std::vector<std::string> damagedTables;
+    std::string damage;
+    // Worked out: the saves it holds of those the record and the log know of (each a commit of the
+    // log), and the rows of the database's tables.
+    int64_t saves = 0;
+    int64_t rows = 0;
+};
+
+struct OpenWays {
+    std::vector<OpenWay> ways;
+    // The saves the record and the log know of (the commits of the log up to the last the record
+    // knows; all of its commits where the record names no later one).
+    int64_t savesKnown = 0;
+    // The way taken by default: among those worked out, the one that holds the most saves and
+    // passes the check, else the one with the most saves; ways.size() where none was worked out.
+    size_t preferred = 0;
+    // The work was stopped (`goOn` answered false): nothing is worked out further.
+    bool stopped = false;
+};
+
+// Works out the ways for `database`, which checkWorkingDatabase refused as `refused` (Unsettled),
+// on copies of its files made in `workFolder` (created if missing, and left empty again). Nothing
+// at the database's name is written, locked for writing or made. `goOn` is called between the
+// steps (each copy, each check): false stops the work, and the ways not reached are not worked out.
+OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
+                     const std::string& workFolder, const std::function<bool()>& goOn = {});
+
+}  // namespace rwdb
