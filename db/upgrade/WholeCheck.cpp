@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "upgrade/LogFrames.h"
@@ -22,6 +23,8 @@
 namespace rwdb {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::atomic<WholeCheckHook> hook{nullptr};
 
@@ -41,24 +44,59 @@ bool remoteOrUserSpace(long type) {
     return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
-// Whether the block device `major:minor` is removable, as the system's device tree says (a
-// partition by the disk it is of); none where the tree does not name it.
-std::optional<bool> removable(unsigned major, unsigned minor) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path device = fs::canonical(
-        "/sys/dev/block/" + std::to_string(major) + ":" + std::to_string(minor), ec);
-    if (ec) return std::nullopt;
-    if (fs::exists(device / "partition", ec)) device = device.parent_path();
-    std::ifstream in(device / "removable");
-    char flag = 0;
-    if (!(in >> flag)) return std::nullopt;
-    return flag != '0';
+// Disks standing on disks are followed this deep at most: the system makes no rings of them, a
+// damaged or odd tree could.
+constexpr int kDeepest = 16;
+
+constexpr long kTmpfs = 0x01021994, kRamfs = 0x858458F6L, kOverlay = 0x794C7630,
+               kBtrfs = 0x9123683EL;
+
+// `prefix` and a number after it ("usb2", "session1").
+bool numbered(const std::string& name, std::string_view prefix) {
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The type and the source of the mount whose device is `dev` (/proc/self/mountinfo).
-bool mountOf(dev_t dev, std::string& type, std::string& source) {
-    std::ifstream mounts("/proc/self/mountinfo");
+std::string firstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+std::vector<fs::path> entriesOf(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (fs::directory_iterator at(folder, ec), end; !ec && at != end; at.increment(ec))
+        out.push_back(at->path());
+    return out;
+}
+
+// The mount table writes a space, a tab, a newline, a backslash, and in options a comma or an
+// equals sign, as a backslash and three octal digits.
+std::string unescaped(const std::string& text) {
+    auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && octal(text[i + 1]) && octal(text[i + 2]) &&
+            octal(text[i + 3])) {
+            out += char((text[i + 1] - '0') << 6 | (text[i + 2] - '0') << 3 | (text[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+struct Mount {
+    std::string type, source, options;  // the file system's own options
+};
+
+// The mount whose device is `dev`, in the mount table `mountinfo` (proc(5)).
+std::optional<Mount> mountOf(const std::string& mountinfo, dev_t dev) {
+    std::ifstream mounts(mountinfo);
     const std::string wanted = std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
     std::string line;
     while (std::getline(mounts, line)) {
@@ -68,10 +106,153 @@ bool mountOf(dev_t dev, std::string& type, std::string& source) {
         if (numbers != wanted) continue;
         while (in >> word && word != "-") {
         }
-        return static_cast<bool>(in >> type >> source);
+        Mount m;
+        if (!(in >> m.type >> m.source)) return std::nullopt;
+        in >> m.options;
+        m.source = unescaped(m.source);
+        return m;
     }
-    return false;
+    return std::nullopt;
 }
+
+// The value of `key` among a mount's options.
+std::optional<std::string> optionOf(const std::string& options, const std::string& key) {
+    std::istringstream in(options);
+    for (std::string option; std::getline(in, option, ',');)
+        if (option.rfind(key + "=", 0) == 0) return unescaped(option.substr(key.size() + 1));
+    return std::nullopt;
+}
+
+// The disks of a system, as its device tree and its mounts tell them.
+class Disks {
+  public:
+    explicit Disks(const DiskSystem& system) : system_(system) {
+        std::error_code ec;
+        sys_ = fs::canonical(system.sys, ec);
+        if (ec) sys_.clear();
+    }
+
+    bool fixed(const FileSystemAt& at, int depth = 0) const {
+        if (depth > kDeepest || sys_.empty() || remoteOrUserSpace(at.type)) return false;
+        if (at.type == kTmpfs || at.type == kRamfs) return true;
+        if (at.type == kOverlay) {
+            // Its writes go to its upper folder: the file system that folder lies on keeps them.
+            const std::optional<Mount> mount = mountOf(system_.mountinfo, at.device);
+            const std::optional<std::string> upper =
+                mount ? optionOf(mount->options, "upperdir") : std::nullopt;
+            const std::optional<FileSystemAt> below =
+                upper ? system_.fileSystemOf(*upper) : std::nullopt;
+            return below && fixed(*below, depth + 1);
+        }
+        const std::string number =
+            std::to_string(major(at.device)) + ":" + std::to_string(minor(at.device));
+        if (const auto device = inTree(sys_ / "dev" / "block" / number))
+            return fixedDevice(*device, depth + 1);
+        // A file system on no block device of its own numbers its devices itself; its mount
+        // names a disk of it, by a name in /dev that may be a link (/dev/mapper/...).
+        const std::optional<Mount> mount = mountOf(system_.mountinfo, at.device);
+        if (!mount || mount->source.rfind("/dev/", 0) != 0) return false;
+        std::error_code ec;
+        fs::path source = fs::canonical(mount->source, ec);
+        if (ec) source = mount->source;
+        const fs::path name = source.filename();
+        if (at.type == kBtrfs) {
+            // Its folder in the tree names every disk it spans.
+            for (const fs::path& volume : entriesOf(sys_ / "fs" / "btrfs")) {
+                if (!fs::exists(volume / "devices" / name, ec)) continue;
+                const std::vector<fs::path> disks = entriesOf(volume / "devices");
+                return !disks.empty() &&
+                       std::all_of(disks.begin(), disks.end(), [&](const fs::path& disk) {
+                           const auto device = inTree(disk);
+                           return device && fixedDevice(*device, depth + 1);
+                       });
+            }
+            return false;
+        }
+        const auto device = inTree(sys_ / "class" / "block" / name);
+        return device && fixedDevice(*device, depth + 1);
+    }
+
+  private:
+    // The folder a link of the tree leads to, where it is one of the tree's.
+    std::optional<fs::path> inTree(const fs::path& link) const {
+        std::error_code ec;
+        fs::path to = fs::canonical(link, ec);
+        if (ec) return std::nullopt;
+        const fs::path relative = to.lexically_relative(sys_);
+        if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+        return to;
+    }
+
+    // A block device, by its folder in the tree.
+    bool fixedDevice(const fs::path& device, int depth) const {
+        if (depth > kDeepest) return false;
+        std::error_code ec;
+        const fs::path disk = fs::exists(device / "partition", ec) ? device.parent_path() : device;
+        const std::string name = disk.filename().string();
+        // Another machine's disks (NBD, its major 43; Ceph's RBD) on a virtual device of this one.
+        if (numbered(name, "nbd") || numbered(name, "rbd")) return false;
+        // Every disk says whether it is removable; a folder that does not is none the system names.
+        if (firstLine(disk / "removable") != "0" || !onFixedBus(device)) return false;
+        // Device-mapper (LVM, LUKS) and md: each of its members.
+        for (const fs::path& member : entriesOf(disk / "slaves")) {
+            const auto below = inTree(member);
+            if (!below || !fixedDevice(*below, depth + 1)) return false;
+        }
+        if (numbered(name, "loop")) {
+            // The file behind it: the file system that file lies on keeps its writes.
+            const std::string file = firstLine(disk / "loop" / "backing_file");
+            const std::optional<FileSystemAt> below =
+                file.empty() ? std::nullopt : system_.fileSystemOf(file);
+            return below && fixed(*below, depth + 1);
+        }
+        // NVMe's own multipath puts a namespace in its subsystem's folder, apart from the
+        // controllers it is reached through; the folder links them (nvme0 -> their device).
+        const fs::path subsystem = disk.parent_path();
+        if (numbered(subsystem.filename().string(), "nvme-subsys")) {
+            bool any = false;
+            for (const fs::path& link : entriesOf(subsystem)) {
+                if (!numbered(link.filename().string(), "nvme") || !fs::is_symlink(link, ec))
+                    continue;
+                const auto controller = inTree(link);
+                if (!controller || !onFixedBus(*controller)) return false;
+                any = true;
+            }
+            return any;
+        }
+        return true;
+    }
+
+    // Whether nothing between the device and the machine's own buses may be taken away or be
+    // another machine's, by the device's folder in the tree: the folders of a device's path are
+    // the devices it hangs off.
+    bool onFixedBus(const fs::path& device) const {
+        std::string previous;
+        for (const fs::path& part : device.lexically_relative(sys_)) {
+            if (awayOrElsewhere(part.string(), previous)) return false;
+            previous = part.string();
+        }
+        // A PCI device behind a port made for plugging in says so (a disk's controller in a
+        // Thunderbolt case, whose path is of PCI bridges only).
+        for (fs::path at = device; at.native().size() > sys_.native().size(); at = at.parent_path())
+            if (firstLine(at / "removable") == "removable") return false;
+        return true;
+    }
+
+    // Whether a folder of a device's path, `before` the one above it, is a bus whose disks may
+    // be taken away, or another machine's.
+    static bool awayOrElsewhere(const std::string& part, const std::string& before) {
+        if (numbered(part, "usb")) return true;  // a root hub
+        if (part == "mmc_host" || numbered(part, "mmc") || numbered(part, "memstick")) return true;
+        if (part == "firewire" || part == "ieee1394" || numbered(part, "fw")) return true;
+        if (part == "thunderbolt" || numbered(part, "domain")) return true;
+        if (part == "nvme-fabrics") return true;                       // NVMe over a network
+        return numbered(before, "host") && numbered(part, "session");  // an iSCSI session
+    }
+
+    const DiskSystem& system_;
+    fs::path sys_;
+};
 
 uint16_t be16(const std::string& b, size_t at) {
     return uint16_t((uint16_t(static_cast<unsigned char>(b[at])) << 8) |
@@ -80,23 +261,20 @@ uint16_t be16(const std::string& b, size_t at) {
 
 }  // namespace
 
-bool onLocalFixedDisk(const std::string& folder) {
+std::optional<FileSystemAt> fileSystemAt(const std::string& path) {
     struct statfs about {};
     struct stat st {};
-    if (::statfs(folder.c_str(), &about) != 0 || ::stat(folder.c_str(), &st) != 0) return false;
-    if (remoteOrUserSpace(long(about.f_type))) return false;
-    if (const std::optional<bool> r = removable(major(st.st_dev), minor(st.st_dev))) return !*r;
-    // A file system on no block device of its own: memory, the system's overlay, or a volume that
-    // numbers its devices itself, whose mount names its disk.
-    std::string type, source;
-    if (!mountOf(st.st_dev, type, source)) return false;
-    if (type == "tmpfs" || type == "ramfs" || type == "overlay") return true;
-    struct stat disk {};
-    if (source.rfind("/dev/", 0) != 0 || ::stat(source.c_str(), &disk) != 0 ||
-        !S_ISBLK(disk.st_mode))
-        return false;
-    const std::optional<bool> r = removable(major(disk.st_rdev), minor(disk.st_rdev));
-    return r && !*r;
+    if (::statfs(path.c_str(), &about) != 0 || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileSystemAt{st.st_dev, long(about.f_type)};
+}
+
+bool onLocalFixedDisk(const FileSystemAt& at, const DiskSystem& system) {
+    return Disks(system).fixed(at);
+}
+
+bool onLocalFixedDisk(const std::string& folder) {
+    const std::optional<FileSystemAt> at = fileSystemAt(folder);
+    return at && onLocalFixedDisk(*at, DiskSystem{});
 }
 
 std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const std::string& path) {

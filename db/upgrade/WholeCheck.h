@@ -8,17 +8,45 @@
 // SQLite's recovery and the pages the log writes. Not for use outside db/upgrade.
 
 #include <sqlite3.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace rwdb {
 
-// Whether `folder` lies on a disk of this machine that is not removable, as the system tells it: a
-// network share, a file system in user space and a disk whose device says it is removable are not;
-// a folder whose disk the system does not name is not either.
+// Whether `folder` lies on a disk of this machine that is not removable, as the system tells it
+// (the file system `folder` lies on, judged below over /sys and /proc/self/mountinfo).
 bool onLocalFixedDisk(const std::string& folder);
+
+// The file system a path lies on: stat's device number and statfs's type. None where the path
+// cannot be read.
+struct FileSystemAt {
+    dev_t device = 0;
+    long type = 0;
+};
+std::optional<FileSystemAt> fileSystemAt(const std::string& path);
+
+// What the system tells of its disks: its device tree (standing for /sys), its mounts (a file
+// standing for /proc/self/mountinfo) and the file system a path lies on.
+struct DiskSystem {
+    std::string sys = "/sys";
+    std::string mountinfo = "/proc/self/mountinfo";
+    std::function<std::optional<FileSystemAt>(const std::string& path)> fileSystemOf =
+        rwdb::fileSystemAt;
+};
+
+// Whether the file system `at` lies on a disk of this machine that stays with it, as `system`
+// tells it. Not one: a network share and a file system in user space (by their type); a disk
+// that hangs off USB, an MMC or SD card's host, a memory stick's, FireWire or Thunderbolt, or that
+// says it is removable, or another machine's (iSCSI, NBD, Ceph's RBD, NVMe over a network); a disk
+// that stands on any such one (a partition on its disk, a device-mapper or md device on each of
+// its members, a loop device on the file system of the file behind it, an overlay on that of its
+// upper folder, a btrfs on each of its devices); a disk the system does not name. Memory (tmpfs,
+// ramfs) is one.
+bool onLocalFixedDisk(const FileSystemAt& at, const DiskSystem& system);
 
 // The tables (each checked with its indexes) the committed frames of the log at `log` write pages
 // of, on the connection `db` that reads the file through that log: each b-tree of the schema is

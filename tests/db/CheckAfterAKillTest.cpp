@@ -3,7 +3,8 @@
 // not removable, SQLite's recovery and the tables the log writes (a log that leaves one of them
 // failing SQLite's check is set aside); the whole file where the record names another boot, or
 // owes a whole check that a start began and was killed in, after which the record takes this
-// boot.
+// boot, or where the log writes a page the walk of the tables' trees finds no table of (a value
+// longer than a page).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,8 +37,8 @@ class CheckAfterAKill : public Upgrade {
     // again into its log and the files copied to the working database's place while the
     // connection holds them, as a kill leaves them. `failing`: the log also declares an index of
     // the table on another column than its entries are of, so that the table, with the log taken
-    // in, fails SQLite's check.
-    void killedAfterASave(bool failing = false) {
+    // in, fails SQLite's check. The row is saved as `saved`.
+    void killedAfterASave(bool failing = false, const std::string& saved = "saved") {
         fs::create_directories(source().parent_path());
         fs::copy_file(shippedPath(), source(), fs::copy_options::overwrite_existing);
         exec(source(), "PRAGMA journal_mode = WAL");
@@ -55,8 +56,8 @@ class CheckAfterAKill : public Upgrade {
                 writer.exec("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE "
                             "INDEX ByContact ON ImportContactInfo (PHONE)' WHERE name = "
                             "'ByContact'; PRAGMA writable_schema = OFF");
-            writer.exec("UPDATE ImportContactInfo SET CONTACT = 'saved' WHERE county_id = 98 AND "
-                        "school_district_id = 98712 AND school_id = 7");
+            writer.exec("UPDATE ImportContactInfo SET CONTACT = '" + saved +
+                        "' WHERE county_id = 98 AND school_district_id = 98712 AND school_id = 7");
             fs::create_directories(working().parent_path());
             for (const char* side : {"", "-wal", "-record"})
                 fs::copy_file(source().string() + side, working().string() + side,
@@ -113,6 +114,9 @@ TEST_F(CheckAfterAKill, TheTablesTheLogWritesAreCheckedOnTheBootThatWroteTheFile
         bool killedInItsWholeCheck = false;
         bool failing = false;
         Checked checked = Checked::WholeFile;
+        // The saved value is longer than a page: the log writes overflow pages, which no walk of
+        // the b-trees' interior pages finds the table of.
+        bool overflow = false;
     };
     const Case cases[] = {
         {"the boot that wrote the file", false, false, false, false, Checked::LogsTables},
@@ -122,11 +126,13 @@ TEST_F(CheckAfterAKill, TheTablesTheLogWritesAreCheckedOnTheBootThatWroteTheFile
         {"the record names another boot", true},
         {"another boot, the start before killed in its whole check", true, false, true},
         {"no record, the start before killed in its whole check", false, true, true},
+        {.name = "the log writes a value longer than a page", .overflow = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder_ / "Data");
-        killedAfterASave(c.failing);
+        const std::string saved = c.overflow ? std::string(10000, 's') : "saved";
+        killedAfterASave(c.failing, saved);
         if (c.anotherBoot) recordOfAnotherBoot();
         if (c.noRecord) fs::remove(working().string() + "-record");
         if (c.killedInItsWholeCheck) killedInItsWholeCheck();
@@ -142,7 +148,7 @@ TEST_F(CheckAfterAKill, TheTablesTheLogWritesAreCheckedOnTheBootThatWroteTheFile
             EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");
             continue;
         }
-        EXPECT_EQ(scalar(working(), kSavedRow), "saved");
+        EXPECT_EQ(scalar(working(), kSavedRow), saved);
     }
 }
 
