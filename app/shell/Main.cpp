@@ -151,6 +151,19 @@ bool WaitForEndingCopy() {
     return false;
 }
 
+// A copy that brought its window forward may be ending all the same: the clerk's Exit, typed
+// before this start, can reach it just after it answered. The start waits this long for the lock
+// before it leaves the program to that copy.
+constexpr int kCameForwardWaitMs = 2000;
+
+// After the copy holding the instance lock brought its window forward: true when that copy ended
+// within a moment, and this start took the lock and goes on; false when the program stays with
+// that copy.
+bool TookOverFromEndingCopy() {
+    return win::SingleInstance::acquireWithin(QString::fromStdString(InstanceMutexName()),
+                                              kCameForwardWaitMs);
+}
+
 bool folderExists(const QString& name) {
     return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
 }
@@ -549,7 +562,8 @@ StartResult Main(const StartOptions& options) {
     try {
         // 2. One copy of this version: a later copy asks the first to come forward and ends. A
         // first copy that has no window to bring forward is ending (its windows are closed, the
-        // lock is not given up yet): this start waits for it, a second or two, and goes on. A
+        // lock is not given up yet): this start waits for it, a second or two, and goes on; so
+        // does one whose first copy ends just after it came forward. A
         // lock that cannot be taken at all (a link, a folder, another user's file at its name)
         // ends the start with a message naming it: no copy runs without the lock.
         step([&] {
@@ -558,8 +572,15 @@ StartResult Main(const StartOptions& options) {
                     go = false;
                     return;
                 }
-                if (SetFocusToApplication() || !WaitForEndingCopy()) {
-                    // No message (a second copy ends at once), but the log says why the first
+                bool goesOn = false;
+                if (!SetFocusToApplication()) {
+                    goesOn = WaitForEndingCopy();
+                } else if (!(goesOn = TookOverFromEndingCopy()) && lockRefused()) {
+                    go = false;
+                    return;
+                }
+                if (!goesOn) {
+                    // No message (a second copy ends), but the log says why the first
                     // copy shows no logon yet.
                     if (const QString waits = win::SingleInstance::holderWaitsFor();
                         !waits.isEmpty())

@@ -32,6 +32,8 @@ constexpr char kNoWindow[] = "NOWINDOW\n";
 // After the answer, while the holder waits for something before it goes on with its start.
 constexpr char kWaitingFor[] = "WAITING ";
 constexpr qint64 kMaxRequest = 512;
+// How long a copy letting go of its server waits for an answer still on its way out.
+constexpr int kAnswerFlushMs = 1000;
 
 struct State {
     int lockFd = -1;
@@ -266,7 +268,14 @@ bool SingleInstance::acquireWithin(const QString& name, int timeoutMs) {
 
 void SingleInstance::release() {
     State& st = state();
-    if (st.server) delete st.server.data();  // closing removes the socket file
+    if (st.server) {
+        // An answer given is delivered before the connection goes with the server: a copy told
+        // that a window came forward must hear it as it was said.
+        for (QLocalSocket* socket : st.server->findChildren<QLocalSocket*>())
+            if (socket->state() != QLocalSocket::UnconnectedState && socket->bytesToWrite() > 0)
+                socket->waitForBytesWritten(kAnswerFlushMs);
+        delete st.server.data();  // closing removes the socket file
+    }
     if (st.lockFd >= 0) {
         ::close(st.lockFd);
         st.lockFd = -1;

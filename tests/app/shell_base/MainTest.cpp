@@ -805,6 +805,47 @@ TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
                          << output.toStdString();
 }
 
+// A start whose request the first copy answers by bringing its logon forward, just before the
+// clerk's Exit, typed before the start, reaches that copy and ends it: the start takes the lock
+// the first copy gives up and starts, instead of ending with no copy left running.
+TEST_F(ShellStart, AStartAnsweredByACopyThatThenEndsStartsAfterAll) {
+    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
+    const fs::path secondSettings = settingsFor(secondDb);
+
+    QProcess second;
+    bool cameForward = false, started = false;
+    app::StartOptions options;
+    options.showLogon = [&] {
+        forms::Form logon;
+        logon.setCaption(QStringLiteral("Logon"));
+        logon.show();
+        win::SingleInstance::setRaiseObserver([&](QWidget* found) {
+            cameForward = app::BringProgramForward(found);
+            // The Exit the clerk typed comes next: the window goes and the lock is given up.
+            QTimer::singleShot(0, &logon, [&] {
+                logon.hide();
+                app::EndApp();
+            });
+            return cameForward;
+        });
+        startSecondCopy(second, secondSettings);
+        started = hasStarted(second, secondSettings);
+    };
+    ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+    const QByteArray output = second.readAll();
+    second.kill();
+    second.waitForFinished();
+    EXPECT_TRUE(cameForward) << "the first copy did not bring its logon forward";
+    EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
+                         << output.toStdString();
+}
+
 // A window of the program that is still up while the main window's unload runs: the unload
 // closes it, and `unloading` runs as it goes.
 class WindowStillUp : public forms::Form {
