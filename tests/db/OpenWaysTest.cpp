@@ -1,5 +1,6 @@
 // The ways a refused working database can be opened in: worked out on copies, nothing at the
-// database's name written or made, each with the saves and rows the fixture put into it.
+// database's name written or made, each with the saves and rows the fixture put into it; and
+// each way taken opens what it was worked out to hold, after every file is kept as found.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -173,7 +174,10 @@ class WaysToOpen : public Upgrade {
 // For each cause of the refusal: the ways are worked out on copies in the work folder, which is
 // left as it was, with nothing at the database's name written or made; each holds the saves and
 // rows the fixture wrote into it, and the default way is the one that passes with the most saves.
-TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWrote) {
+// Then each way worked out, taken on the same files made again, opens what it said it holds
+// (its rows; a way that fails the check is refused as damaged, the log left where it lay), after
+// every file as found is kept, and says what it did with the log.
+TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWroteAndTakenOpensJustThat) {
     struct Case {
         const char* name;
         std::function<void(WaysToOpen&)> make;
@@ -252,11 +256,60 @@ TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWrote) {
             else
                 EXPECT_TRUE(w.damagedTables.empty()) << w.damagedTables.front();
         }
+
+        for (const rwdb::OpenWay& w : ways.ways) {
+            if (!w.workedOut) continue;
+            const bool withLog = w.kind == Kind::WithTheLog;
+            SCOPED_TRACE(withLog ? "taken with the log" : "taken without the log");
+            c.make(*this);
+            ASSERT_EQ(check().outcome, Outcome::Unsettled);
+            const auto found = everyByte(folder_ / "Data");
+            rwdb::CheckChoice choice;
+            choice.asItLies = true;
+            choice.way = withLog ? Way::WithTheLog : Way::WithoutTheLog;
+
+            const rwdb::DatabaseCheck r = check(choice);
+
+            std::set<std::string> kept, lay;
+            for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+                const std::string name = fs::path(k.file).filename().string();
+                kept.insert(name);
+                EXPECT_EQ(bytesOf(k.keptAs), found.at(name)) << k.keptAs;
+            }
+            // The log's index is SQLite's to rebuild; every other file is kept.
+            for (const auto& [name, bytes] : found)
+                if (!name.ends_with("-shm")) lay.insert(name);
+            EXPECT_TRUE(kept == lay) << "not every file was kept as found";
+            const std::string log = working().string() + "-wal";
+            if (!w.passes) {
+                EXPECT_EQ(r.outcome, Outcome::Damaged) << r.reason;
+                EXPECT_EQ(bytesOf(log), found.at("RADUZU.mdb-wal")) << "the log was not left";
+                EXPECT_EQ(bytesOf(working()), found.at("RADUZU.mdb"));
+                continue;
+            }
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason << ": " << r.detail;
+            EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(rowsOf(working()), w.rows);
+            const bool logFound = found.count("RADUZU.mdb-wal") > 0;
+            if (withLog || !logFound) {
+                EXPECT_TRUE(r.setAside.empty()) << r.setAside.front().keptAs;
+            } else {
+                ASSERT_FALSE(r.setAside.empty());
+                EXPECT_EQ(r.setAside.front().file, log);
+                EXPECT_NE(r.setAside.front().keptAs.find("-not-taken-in-"), std::string::npos);
+                EXPECT_EQ(bytesOf(r.setAside.front().keptAs), found.at("RADUZU.mdb-wal"));
+            }
+            const std::string said = withLog    ? "with the log beside it taken in"
+                                     : logFound ? "the log beside it set aside as " + log
+                                                : "alone";
+            EXPECT_NE(r.openedAsItLay.find(said), std::string::npos) << r.openedAsItLay;
+        }
     }
 }
 
 // A way that cannot be worked out says why, and nothing at the database's name changes: a work
-// folder on a full disk, a stop before the first step or before the log's copy.
+// folder on a full disk, a stop before the first step or before the log's copy; and the log the
+// clerk asks for where none lies is refused before anything is kept.
 TEST_F(WaysToOpen, AWayNotWorkedOutSaysWhyAndChangesNothing) {
     oneByteChangedByAnotherProgram();
     const rwdb::DatabaseCheck refused = check();
@@ -300,6 +353,19 @@ TEST_F(WaysToOpen, AWayNotWorkedOutSaysWhyAndChangesNothing) {
         }
         EXPECT_EQ(ways.preferred, *c.alone ? 2u : 1u);
     }
+
+    // The log removed: there is no way with it to take.
+    cutShortCheckpoint();
+    fs::remove(working().string() + "-wal");
+    ASSERT_TRUE(check().needsLog);
+    const auto lay = everyByte(folder_ / "Data");
+    rwdb::CheckChoice choice;
+    choice.asItLies = true;
+    choice.way = Way::WithTheLog;
+    const rwdb::DatabaseCheck r = check(choice);
+    EXPECT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+    EXPECT_TRUE(r.kept.empty());
+    EXPECT_TRUE(everyByte(folder_ / "Data") == lay) << "a file was changed or made";
 }
 
 }  // namespace
