@@ -143,8 +143,9 @@ struct DatabaseCheck {
     // 4242)"); empty when none had.
     std::string openIn;
     // Current, Upgraded: the file was opened as it lay, at the clerk's asking, though the record
-    // says a checkpoint was part way through taking a log into it: which moment it opened, in
-    // words (the files as found are in `kept`); empty otherwise.
+    // says a checkpoint was part way through taking a log into it: what was opened, in words (the
+    // log taken in, or set aside and under which name), and why the start had refused it (the
+    // files as found are in `kept`); empty otherwise.
     std::string openedAsItLay;
 };
 
@@ -160,7 +161,11 @@ struct DatabaseCheck {
 // every tenth of a second while it lasts; false ends the wait, and the file is InUse, unchanged.
 // None: the file is InUse at once.
 // `way`, with `asItLies`: the way the clerk chose of those workOutWays (OpenWays.h) gave: the log
-// taken in, or set aside, after every file is kept as found; `SQLiteWould` is the choice above.
+// taken in, or set aside ("<log>-not-taken-in-<time>", with its index, named in `setAside`), after
+// every file is kept as found; `SQLiteWould` is the choice above. A chosen way is taken as chosen:
+// where it leaves the file failing SQLite's check, the file is refused as Damaged, no other choice
+// made (a log it was to take in left where it lay); WithTheLog without a log beside the file is
+// refused as Unsettled before anything is kept.
 struct CheckChoice {
     enum class Way { SQLiteWould, WithTheLog, WithoutTheLog };
     bool asItLies = false;

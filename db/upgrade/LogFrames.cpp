@@ -60,8 +60,10 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
         if (eachFrame)
             eachFrame(number, bigEndian32(frame, 0),
                       reinterpret_cast<const unsigned char*>(frame.data()) + 24);
+        if (bigEndian32(frame, 4) != 0) ++log.commits;
         if (number == wanted) {
             log.reachesWanted = true;
+            log.wantedCommits = log.commits;
             log.wantedSum[0] = sum[0];
             log.wantedSum[1] = sum[1];
         }

@@ -39,6 +39,8 @@ struct LogRead {
     uint32_t lastCommit = 0;     // the last commit frame SQLite reads (0: none)
     uint32_t commitSum[2] = {};  // its cumulative checksum
     uint32_t pagesAtCommit = 0;  // the database's size in pages after that commit
+    uint32_t commits = 0;        // the commit frames it reads: the saves SQLite takes of it
+    uint32_t wantedCommits = 0;  // those up to the frame asked
     bool reachesWanted = false;  // the frame asked
     uint32_t wantedSum[2] = {};  // its cumulative checksum
     uint32_t alsoSum[2] = {};    // that of an earlier frame asked too

@@ -34,27 +34,41 @@ struct OpenWay {
     std::vector<std::string> damagedTables;
     std::string damage;
     // Worked out: the saves it holds of those the record and the log know of (each a commit of the
-    // log), and the rows of the database's tables.
+    // log), and the rows of the database's tables. WithTheLog holds the commits SQLite's recovery
+    // takes of the log (as SQLite's own log index tells once it has opened the copies);
+    // WithoutTheLog holds none of them: where a checkpoint cut short wrote some of their pages
+    // into the file already, the file alone is a mix of two moments, which `passes` and `rows`
+    // tell of.
     int64_t saves = 0;
     int64_t rows = 0;
 };
 
 struct OpenWays {
     std::vector<OpenWay> ways;
-    // The saves the record and the log know of (the commits of the log up to the last the record
-    // knows; all of its commits where the record names no later one).
+    // The saves the record and the log know of: the commits of the log beside the file as SQLite's
+    // recovery reads it (every one SQLite would take in, the record's and any other program's).
+    // Saves the record knows of that no log here holds (the log missing or ending short) cannot
+    // be counted: the NotHad way that needs the log stands for them.
     int64_t savesKnown = 0;
     // The way taken by default: among those worked out, the one that holds the most saves and
-    // passes the check, else the one with the most saves; ways.size() where none was worked out.
+    // passes the check, else the one with the most saves (of two alike, the one with more rows,
+    // then the one listed first); ways.size() where none was worked out.
     size_t preferred = 0;
     // The work was stopped (`goOn` answered false): nothing is worked out further.
     bool stopped = false;
 };
 
 // Works out the ways for `database`, which checkWorkingDatabase refused as `refused` (Unsettled),
-// on copies of its files made in `workFolder` (created if missing, and left empty again). Nothing
-// at the database's name is written, locked for writing or made. `goOn` is called between the
-// steps (each copy, each check): false stops the work, and the ways not reached are not worked out.
+// on copies of its files made in `workFolder` (created if missing, and left as it was: the copies
+// lie in a folder of their own there, removed at the end). The ways are listed in this order:
+// WithTheLog where a log lies beside the file, WithoutTheLog, and NotHad for a refusal that names
+// a file the program does not have: the log that completes the file (`needsLog`), the later
+// database that lay beside the log and the record (`otherMoment`); none for another outcome.
+// Nothing at the database's name is written, locked for writing or made: the database and its
+// log are only read, byte for byte, and never their index (-shm), which SQLite rebuilds from the
+// log copy. Call it while this process has no connection to the database (JournalCheck.h).
+// `goOn` is called before each step (each copy, each way's check): false stops the work, and the
+// ways not reached are not worked out.
 OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
                      const std::string& workFolder, const std::function<bool()>& goOn = {});
 

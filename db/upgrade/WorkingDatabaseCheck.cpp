@@ -125,6 +125,7 @@ class WorkingDatabaseCheck {
             if (!side_.journal && !asItLies_) dropKeptCopies();
             return r_;
         }
+        if (asItLies_) r_.openedAsItLay = asItLayWords();
         if (earlier_ && aloneOnTheFile()) upgradeInPlace(r_, database_, shipped_, now_);
         // A file the program does not go on with keeps nothing of this start beside it.
         if (r_.outcome != Outcome::Current && r_.outcome != Outcome::Upgraded) dropRecordMadeHere();
@@ -250,49 +251,78 @@ class WorkingDatabaseCheck {
     // The record says a checkpoint was part way through and nothing beside the file completes it:
     // refused with every file as it lay, unless the clerk asked for the file as it lies. Then
     // every file at its name is kept byte for byte first, and the file is opened as SQLite
-    // opens it (with the log there, if any).
+    // opens it (with the log there, if any), or in the way the clerk chose (OpenWays.h).
     bool openAsItLies() {
         const std::string log = side_.file, why = side_.reason, detail = side_.detail;
-        if (!choice_.asItLies) {
+        auto refuseUnsettled = [&](std::string reason) {
             r_.stray = log;
             r_.needsLog = !side_.olderRecord && !side_.otherMoment;
             r_.olderRecord = side_.olderRecord;
             r_.otherMoment = side_.otherMoment;
-            return refuse(Outcome::Unsettled, why, detail);
-        }
+            return refuse(Outcome::Unsettled, std::move(reason), detail);
+        };
+        if (!choice_.asItLies) return refuseUnsettled(why);
+        const bool logThere = side_.logFound.known;
+        if (choice_.way == CheckChoice::Way::WithTheLog && !logThere)
+            return refuseUnsettled(
+                "it was to be opened with the log beside it, and no log SQLite "
+                "takes in is there: " +
+                why);
         SideFiles found;
         found.log = exists(log);
         int error = keepAsFound(&found);
         const std::string record = recordPath(database_);
         if (error == 0 && exists(record)) error = keepFile(record);
         if (error != 0) {
-            r_.stray = log;
             r_.noRoom = error == ENOSPC;
-            return refuse(Outcome::Unsettled,
-                          "a copy of the files as they were found could not be kept: " +
-                              std::string(std::strerror(error)),
-                          detail);
+            return refuseUnsettled("a copy of the files as they were found could not be kept: " +
+                                   std::string(std::strerror(error)));
         }
         // Taken in as SQLite takes it; the record names the log from now on, so that a take-in
         // cut off is the file's own at the next start. Where the file with the log fails
-        // SQLite's check and passes it without, the log is set aside, as at any start.
-        const bool withLog = side_.logFound.known;
+        // SQLite's check and passes it without, the log is set aside, as at any start; but a way
+        // the clerk chose is taken as chosen.
+        const bool withLog = logThere && choice_.way != CheckChoice::Way::WithoutTheLog;
+        if (logThere && !withLog) {
+            std::string keptAs;
+            if (const int e = renameAside(log, "not-taken-in", keptAs); e != 0)
+                return refuseUnsettled("the log beside it could not be set aside: " +
+                                       std::string(std::strerror(e)));
+            r_.setAside.push_back(
+                {log, keptAs, "the clerk chose to open the database without it", why});
+            setAsideIndex();
+        }
         side_.verdict = withLog ? SideFiles::Verdict::TakeIn : SideFiles::Verdict::Nothing;
         side_.log = withLog;
         side_.vouched = false;
         side_.midWrite = false;
         side_.unsure = withLog ? "it was opened as it lay, at the clerk's asking" : "";
         asItLies_ = true;
-        r_.openedAsItLay =
-            std::string(withLog ? "with the log beside it, as SQLite reads them"
-                                : "alone, its pages as they lay") +
-            ", though " + why +
-            (side_.olderRecord   ? std::string(": the log may have undone some of those writes")
-             : side_.otherMoment ? std::string(": some of its pages may be of another moment "
-                                               "than the rest")
-                                 : std::string(": some of its pages may be of a later moment "
-                                               "than the rest"));
+        asItLayWhy_ = why;
         return true;
+    }
+
+    // What opening the file as it lay did, once the log is taken in or set aside, in words.
+    std::string asItLayWords() const {
+        const bool takenIn = side_.verdict == SideFiles::Verdict::TakeIn && side_.log;
+        std::string done = takenIn ? "with the log beside it taken in, as SQLite reads them"
+                                   : "alone, its pages as they lay";
+        bool logAside = false;
+        for (const DatabaseCheck::SetAside& aside : r_.setAside) {
+            if (takenIn || aside.file != beside_ + "-wal") continue;
+            logAside = true;
+            done += ", the log beside it set aside as " + aside.keptAs +
+                    (choice_.way == CheckChoice::Way::WithoutTheLog
+                         ? " at the clerk's choosing"
+                         : " (with it, the database failed SQLite's check)");
+        }
+        const char* left = logAside && (side_.olderRecord || side_.otherMoment)
+                               ? ": the saves the log holds are not in it"
+                           : side_.olderRecord ? ": the log may have undone some of those writes"
+                           : side_.otherMoment
+                               ? ": some of its pages may be of another moment than the rest"
+                               : ": some of its pages may be of a later moment than the rest";
+        return done + ", though " + asItLayWhy_ + left;
     }
 
     // An upgrade waits while another program holds the file, for as long as the caller lets it.
@@ -611,6 +641,8 @@ class WorkingDatabaseCheck {
     // instead, or the log set aside is taken in, where that passes the check. False when the other
     // choice fails too: the log is then where SQLite finds it, as SQLite would have left it.
     bool otherChoice(std::unique_ptr<Database>& db, Opened& o, const std::string& damage) {
+        // The way the clerk chose is taken as chosen.
+        if (asItLies_ && choice_.way != CheckChoice::Way::SQLiteWould) return false;
         const std::string log = beside_ + "-wal";
         const std::string why = damage == "it was cut short" ? "the database was cut short"
                                                              : "SQLite's check found: " + o.check;
@@ -740,7 +772,8 @@ class WorkingDatabaseCheck {
     const std::string shipped_;
     const std::time_t now_;
     const CheckChoice choice_;
-    bool asItLies_ = false;  // opened as it lay, at the clerk's asking
+    bool asItLies_ = false;   // opened as it lay, at the clerk's asking
+    std::string asItLayWhy_;  // why the file was refused before it was opened so
     // The log taken in is checked by the tables it writes, not the whole file.
     bool onlyTheLogsTables_ = false;
     DatabaseCheck r_;
