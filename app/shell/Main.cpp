@@ -20,6 +20,7 @@
 #include "app/export/ExportRun.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
+#include "app/shell/frmOpenWays.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
 #include "files/WorkRecord.h"
@@ -420,6 +421,12 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
     forms::MsgBox(text, forms::vbInformation, title(), detail);
 }
 
+// A refusal the clerk settles by choosing a way to open the file (frmOpenWays.h).
+bool waysToChoose(const rwdb::DatabaseCheck& r) {
+    return r.outcome == rwdb::DatabaseCheck::Outcome::Unsettled &&
+           (r.needsLog || r.olderRecord || r.otherMoment);
+}
+
 // The working database is the program's own and of this program's layout; one of an earlier
 // layout is upgraded first (db/upgrade/DatabaseUpgrade.h). False when the program cannot go on
 // with it: the message naming the file and what is wrong with it was shown.
@@ -427,7 +434,6 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
     using Outcome = rwdb::DatabaseCheck::Outcome;
     const QString shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb"));
     rwdb::CheckChoice choice;
-    choice.asItLies = asItLies;
     // An upgrade beside another program on the file waits for it to end; the clerk is told once,
     // and may stop the start instead. The wait is shown until it ends, and a start made meanwhile
     // is told what this one waits for.
@@ -462,8 +468,25 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
                         " to end, then the database is brought to this release's layout...");
         return wait;
     };
-    const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(
-        path.toStdString(), shipped.toStdString(), std::time(nullptr), choice);
+    rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
+                                                       std::time(nullptr), choice);
+    // A file the record cannot square with its log: the clerk chooses among the ways the program
+    // works out on copies (the command line's option takes the one it would choose first).
+    if (waysToChoose(r)) {
+        const std::optional<rwdb::CheckChoice::Way> way =
+            asItLies ? DefaultWayToOpen(path, r) : ChooseWayToOpen(path, r);
+        if (!way) {
+            qInfo().noquote() << QStringLiteral(
+                                     "The database %1 was not opened: no way was taken; every "
+                                     "file is as it lay")
+                                     .arg(path);
+            return false;
+        }
+        choice.asItLies = true;
+        choice.way = *way;
+        r = rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
+                                       std::time(nullptr), choice);
+    }
     if (told) {
         ShowWaitMsg("");
         win::SingleInstance::setWaitingFor({});

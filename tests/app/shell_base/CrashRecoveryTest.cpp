@@ -22,10 +22,14 @@
 #include "app/data/ProgramFolder.h"
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
+#include "app/shell/frmOpenWays.h"
 #include "build/Sqlite.h"
+#include "forms/Buttons.h"
+#include "forms/Label.h"
 #include "support/FileBytes.h"
 #include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
+#include "support/Wait.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/WriteRecord.h"
@@ -509,9 +513,10 @@ TEST_F(CrashRecovery, ALogAnotherProgramBeganWhileTheProgramHasTheFileIsTakenIn)
 
 // A checkpoint cut short by a reader's snapshot (the program killed then, or at a write of that
 // checkpoint into the file): the start takes the log it was taking in with all 360 rows and keeps
-// nothing; the log of 100 rows put back, or no log, is refused with every file as it lay, the
-// message naming the log the file needs and the option that opens it as it lies; with that option
-// the files are kept byte for byte first and the start says it opened the file as it lay.
+// nothing; the log of 100 rows put back, or no log, is refused: the window of the ways names the
+// log the file needs as a way the program does not have, and Cancel leaves every file as it lay;
+// with the command line's option the first way is taken, the files kept byte for byte first, and
+// the start says it opened the file as it lay.
 TEST_F(CrashRecovery, ACheckpointCutShortIsCompletedOnlyByTheLogItWasTakingIn) {
     struct Case {
         const char* name;
@@ -560,16 +565,33 @@ TEST_F(CrashRecovery, ACheckpointCutShortIsCompletedOnlyByTheLogItWasTakingIn) {
             nothingSetAside(db.dataDir());
             continue;
         }
-        presenter_.answerMsgBox(forms::vbOK);
+        // The window that lists the ways: what it says once it has worked them out, then
+        // Cancel.
+        std::string shown;
+        bool workedOut = false;
+        if (c.asItLies) {
+            presenter_.answerMsgBox(forms::vbOK);
+        } else {
+            presenter_.answerModal([&](forms::Form& form) {
+                auto& window = dynamic_cast<app::frmOpenWays&>(form);
+                workedOut = rwtest::waitFor([&] { return window.WorkedOut(); });
+                shown = window.lblFound->Caption().toStdString();
+                for (const forms::OptionButton* way : window.optWay)
+                    shown += "\n" + way->Caption().remove('&').toStdString() + ": " +
+                             way->accessibleDescription().toStdString();
+                window.cmdCancel->Click();
+            });
+        }
         app::StartOptions options;
         options.openAsItLies = c.asItLies;
         const app::StartResult result = app::Main(options);
         if (app::appState().gAdoUtils) app::appState().gAdoUtils->CloseConn();
         app::appState() = app::AppState{};
         app::EndApp();
-        const std::string shown = presenter_.last().text.toStdString();
         rwdb::stopKeepingWriteRecord(file.string());
         if (c.asItLies) {
+            // The way it would take first, without a window.
+            shown = presenter_.last().text.toStdString();
             EXPECT_EQ(result, app::StartResult::Ran);
             EXPECT_NE(shown.find("was opened as it lay"), std::string::npos) << shown;
             for (const auto& [name, bytes] : before) {
@@ -586,20 +608,20 @@ TEST_F(CrashRecovery, ACheckpointCutShortIsCompletedOnlyByTheLogItWasTakingIn) {
             continue;
         }
         EXPECT_EQ(result, app::StartResult::Stopped);
+        EXPECT_TRUE(workedOut) << "the ways were never worked out";
         EXPECT_NE(shown.find(log.string() + " up to its frame "), std::string::npos) << shown;
         if (std::string(c.log) == "between") {
             EXPECT_NE(shown.find("a copy taken before the last save the program knows"),
                       std::string::npos)
                 << shown;
         }
-        EXPECT_NE(shown.find("--open-as-it-lies"), std::string::npos) << shown;
-        // A backup taken while the program saved cannot have the log put back from it: its way
-        // on is the option, after the ways that keep more saves.
-        const size_t putBack = shown.find("put that log back beside the database");
-        const size_t copied = shown.find("a backup or a copy taken while the program was saving");
-        EXPECT_NE(putBack, std::string::npos) << shown;
-        EXPECT_NE(copied, std::string::npos) << shown;
-        EXPECT_LT(putBack, copied) << shown;
+        // Ways the program takes itself; the one it cannot is the log it does not have.
+        EXPECT_TRUE(shown.find("Open it without the log") != std::string::npos ||
+                    shown.find("Open it as it is") != std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find("the log that completes the database"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("--open-as-it-lies"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("put that log back"), std::string::npos) << shown;
         std::map<std::string, std::string> after;
         for (const auto& e : fs::directory_iterator(db.dataDir()))
             after[e.path().filename().string()] = bytesOf(e.path());

@@ -1,0 +1,192 @@
+// A start on a working database it cannot open as a saved state as it lies: the window of the ways
+// says what it found and what each way would hold, worked out before anything changes; Return
+// takes the way that holds every save, Escape ends the start with every file as it lay, and the
+// command line's option takes the first way with no window.
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "CrashFixture.h"
+#include "app/data/AppState.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/shell/Main.h"
+#include "app/shell/Utilities.h"
+#include "app/shell/frmOpenWays.h"
+#include "build/Sqlite.h"
+#include "forms/Buttons.h"
+#include "forms/Label.h"
+#include "support/FileBytes.h"
+#include "support/SqliteQuery.h"
+#include "support/Wait.h"
+#include "upgrade/RecordingVfs.h"
+
+namespace shelltest {
+namespace {
+
+namespace fs = std::filesystem;
+using rwtest::bytesOf;
+
+// The rows the fixture saves, by their district.
+constexpr int kInFile = 98715, kInLog = 98712;
+constexpr int kRowsInFile = 5, kSavesInLog = 300;
+
+std::string rowsOf(int district) {
+    return "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND "
+           "school_district_id = " +
+           std::to_string(district) + " AND FISCAL_YEAR = 2004 AND PERIOD_ID = 2";
+}
+
+// One save of a row of 3000 bytes (a page of its own) for each school from 1 to `count`.
+std::string saves(int district, int count) {
+    std::string sql;
+    for (int i = 1; i <= count; ++i)
+        sql +=
+            "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+            "FISCAL_YEAR, PERIOD_ID, CONTACT) VALUES (98, " +
+            std::to_string(district) + ", " + std::to_string(i) + ", 2004, 2, printf('" +
+            std::to_string(district) + "-%02994d', " + std::to_string(i) + "));";
+    return sql;
+}
+
+std::map<std::string, std::string> everyFile(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        files[e.path().filename().string()] = bytesOf(e.path());
+    return files;
+}
+
+class OpenWays : public CrashTest {
+  protected:
+    // Through the program's record, 5 rows saved into the file, then 300 saves into the log and a
+    // kill (the files copied while the connection holds them); then another program changes one
+    // byte of the first row's text, in a page the log does not write.
+    void oneByteChangedAfterAKill(const rwtest::TestDatabase& db) {
+        const fs::path file = db.databasePath();
+        const fs::path source = work_ / "source" / "RADUZU.mdb";
+        fs::create_directories(source.parent_path());
+        fs::copy_file(file, source, fs::copy_options::overwrite_existing);
+        rwtest::exec(source, "PRAGMA journal_mode = WAL");
+        ASSERT_EQ(rwdb::keepWriteRecord(source.string()), 0);
+        {
+            rwdb::Database program(source.string(), SQLITE_OPEN_READWRITE);
+            program.exec(saves(kInFile, kRowsInFile) + "PRAGMA wal_checkpoint(TRUNCATE);");
+            program.exec("PRAGMA wal_autocheckpoint = 0; " + saves(kInLog, kSavesInLog));
+            for (const char* side : {"", "-wal", "-shm", "-record"})
+                fs::copy_file(source.string() + side, file.string() + side,
+                              fs::copy_options::overwrite_existing);
+        }
+        rwdb::stopKeepingWriteRecord(source.string());
+        const std::string bytes = bytesOf(file);
+        const size_t at = bytes.find(std::to_string(kInFile) + "-0");
+        ASSERT_NE(at, std::string::npos);
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff(at + 100));
+        f.put(bytes[at + 100] == '7' ? '8' : '7');
+    }
+
+    app::StartResult start(bool asItLies = false) {
+        app::StartOptions options;
+        options.openAsItLies = asItLies;
+        options.showLogon = [this] { logonShown_ = true; };
+        const app::StartResult result = app::Main(options);
+        if (app::appState().gAdoUtils) app::appState().gAdoUtils->CloseConn();
+        app::appState() = app::AppState{};
+        app::EndApp();
+        return result;
+    }
+
+    bool logonShown_ = false;
+};
+
+TEST_F(OpenWays, AfterAnotherProgramsByteReturnOpensEverySaveAndEscapeChangesNothing) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, true},
+        {"Escape", Qt::Key_Escape, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logonShown_ = false;
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        oneByteChangedAfterAKill(db);
+        const fs::path file = db.databasePath();
+        const std::map<std::string, std::string> before = everyFile(db.dataDir());
+        useProgramFolder(db);
+
+        bool workedOut = false;
+        std::vector<std::string> ways;
+        QString found;
+        presenter_.answerModal([&](forms::Form& form) {
+            auto& window = dynamic_cast<app::frmOpenWays&>(form);
+            workedOut = rwtest::waitFor([&] { return window.WorkedOut(); });
+            found = window.lblFound->Caption();
+            for (const forms::OptionButton* way : window.optWay)
+                ways.push_back((way->Value() ? "* " : "- ") +
+                               way->Caption().remove('&').toStdString() + ": " +
+                               way->accessibleDescription().toStdString());
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                            c.key);
+        });
+        if (c.opens) presenter_.answerMsgBox(forms::vbOK);  // what the start kept, said after
+        const app::StartResult result = start();
+
+        ASSERT_TRUE(workedOut) << "the ways were never worked out";
+        EXPECT_NE(found.indexOf(QStringLiteral("another program may have written it")), -1)
+            << found.toStdString();
+        // The log's saves all in the way taken first; none without the log.
+        ASSERT_EQ(ways.size(), 2u);
+        const std::string all = std::to_string(kSavesInLog);
+        EXPECT_EQ(ways[0].rfind("* Open it with the log taken in: Holds " + all + " of the " + all +
+                                    " saves the log holds;",
+                                0),
+                  0u)
+            << ways[0];
+        EXPECT_EQ(ways[1].rfind("- Open it without the log (the log is kept beside it): Holds 0 "
+                                "of the " +
+                                    all + " saves the log holds (" + all + " fewer);",
+                                0),
+                  0u)
+            << ways[1];
+        if (!c.opens) {
+            EXPECT_EQ(result, app::StartResult::Stopped);
+            EXPECT_FALSE(logonShown_);
+            EXPECT_TRUE(everyFile(db.dataDir()) == before) << "a file was changed or made";
+            continue;
+        }
+        EXPECT_EQ(result, app::StartResult::Ran);
+        EXPECT_TRUE(logonShown_);
+        EXPECT_EQ(rwtest::scalar(file, rowsOf(kInFile)), std::to_string(kRowsInFile));
+        EXPECT_EQ(rwtest::scalar(file, rowsOf(kInLog)), std::to_string(kSavesInLog));
+        // Every file as it was found, kept byte for byte beside it.
+        for (const auto& [name, bytes] : before) {
+            if (name.ends_with("-shm")) continue;
+            bool kept = false;
+            for (const auto& e : fs::directory_iterator(db.dataDir()))
+                kept = kept || (e.path().filename().string().rfind(name + "-as-found-", 0) == 0 &&
+                                bytesOf(e.path()) == bytes);
+            EXPECT_TRUE(kept) << name << " was not kept as it was found";
+        }
+    }
+}
+
+// The command line's option takes the way the window would choose first, with no window.
+TEST_F(OpenWays, TheOptionTakesTheFirstWayWithNoWindow) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    oneByteChangedAfterAKill(db);
+    useProgramFolder(db);
+    presenter_.answerMsgBox(forms::vbOK);
+    EXPECT_EQ(start(true), app::StartResult::Ran);
+    for (const auto& call : presenter_.calls())
+        EXPECT_NE(call.kind, forms::ScriptedPresenter::Kind::ModalForm) << "a window was shown";
+    EXPECT_EQ(rwtest::scalar(db.databasePath(), rowsOf(kInLog)), std::to_string(kSavesInLog));
+}
+
+}  // namespace
+}  // namespace shelltest
