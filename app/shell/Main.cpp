@@ -20,6 +20,7 @@
 #include "app/export/ExportRun.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
+#include "app/shell/Refusals.h"
 #include "app/shell/frmOpenWays.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
@@ -169,14 +170,13 @@ bool folderExists(const QString& name) {
     return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
 }
 
-// The copies of a database kept beside it that a clerk can go back to, and the way back, as a
-// message names them; empty when there are none. The damaged file goes with what SQLite keeps
-// beside it under its name: a journal or log of it left there would be played into the copy.
+// The copies of a database kept beside it that a clerk can go back to, and the way back, as the
+// message of a page found damaged while the program runs names them; empty when there are none.
+// The damaged file goes with what SQLite keeps beside it under its name: a journal or log of it
+// left there would be played into the copy.
 QString keptCopiesAdvice(const std::string& database) {
-    const std::vector<std::string> copies = rwdb::keptCopies(database);
-    if (copies.empty()) return {};
-    QString text = QStringLiteral("Copies of it kept beside it, newest first:");
-    for (const std::string& copy : copies) text += kCrLf + QString::fromStdString(copy);
+    const QString text = KeptCopiesText(database);
+    if (text.isEmpty()) return {};
     const QString name = QFileInfo(QString::fromStdString(database)).fileName();
     return text + kCrLf +
            QStringLiteral(
@@ -184,207 +184,6 @@ QString keptCopiesAdvice(const std::string& database) {
                "%1-journal, %1-wal and %1-shm beside it (those that are there), then copy the "
                "one chosen to its name.")
                .arg(name);
-}
-
-// The files the start kept beside the database, each named: what it set aside and why, and the
-// copies of the database and of what lay beside it as it found them. Empty when there are none.
-QString filesKeptText(const rwdb::DatabaseCheck& r) {
-    QString text;
-    for (const rwdb::DatabaseCheck::SetAside& aside : r.setAside) {
-        text += QString::fromStdString(aside.file) + kCrLf + QStringLiteral("is kept as") + kCrLf +
-                QString::fromStdString(aside.keptAs) + kCrLf + QStringLiteral("because ") +
-                QString::fromStdString(aside.reason) + QStringLiteral(".") + kCrLf;
-    }
-    if (!r.kept.empty()) {
-        text += QStringLiteral("As the start found them, byte for byte:") + kCrLf;
-        for (const rwdb::DatabaseCheck::Kept& kept : r.kept)
-            text += QString::fromStdString(kept.file) + QStringLiteral(" is kept as ") +
-                    QString::fromStdString(kept.keptAs) + QStringLiteral(" (") +
-                    QLocale::c().toString(qlonglong(kept.size)) +
-                    QStringLiteral(" bytes, last written ") +
-                    QDateTime::fromSecsSinceEpoch(kept.modified)
-                        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                    QStringLiteral(")") + kCrLf;
-    }
-    return text;
-}
-
-// Where the way back to an earlier release is written for this program: the installed program
-// (the package's folder, /opt/rollwerk405, beside whose root its documentation lies) has it in
-// its manual page and in the package's copy of README's section; a staged folder, in the README.
-QString wayBackIsIn() {
-    const QString doc = QDir::cleanPath(
-        QDir(QCoreApplication::applicationDirPath())
-            .filePath(QStringLiteral("../../usr/share/doc/rollwerk405/working-database.md")));
-    if (QFileInfo(doc).isFile())
-        return QStringLiteral("the program's manual page (man rollwerk405) or in ") + doc;
-    return QStringLiteral("the README (README.md)");
-}
-
-// The disk had no room for the copies the start keeps before it settles what lay beside the file.
-QString noRoomAdvice() {
-    return QStringLiteral(
-        "The disk that holds its folder has no room for the copies the start keeps first (about "
-        "the size of the database and of what lies beside it): free room on that disk and start "
-        "the program again:");
-}
-
-// What the start says of a working database it cannot use (db/upgrade/DatabaseUpgrade.h): what
-// happened and what to do, the file named; SQLite's own words go into the details.
-QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
-    using Outcome = rwdb::DatabaseCheck::Outcome;
-    const QString version = QString::number(r.version);
-    const QString known = QString::number(rwdb::kSchemaVersion);
-    const QString reason = QString::fromStdString(r.reason);
-    const QString stray = QString::fromStdString(r.stray);
-    const QString database = QStringLiteral("The database") + kCrLf + path + kCrLf;
-    switch (r.outcome) {
-        case Outcome::Current:
-        case Outcome::Upgraded:
-            break;
-        case Outcome::Later: {
-            // Going back to an earlier release: the dated copy an upgrade kept is the way, and
-            // it costs every save since that copy.
-            QString dated;
-            for (const std::string& copy : rwdb::keptCopies(path.toStdString())) {
-                if (copy.find("-version") != std::string::npos)
-                    dated += kCrLf + QString::fromStdString(copy);
-            }
-            return database + QStringLiteral("is of layout version ") + version +
-                   QStringLiteral(", later than this program knows (version ") + known +
-                   QStringLiteral(
-                       "). It is left as it is: use it with the program that made it, or a "
-                       "later one.") +
-                   kCrLf +
-                   (dated.isEmpty()
-                        ? QStringLiteral("No copy of it from before an upgrade is kept beside it.")
-                        : QStringLiteral("The copies kept beside it before an upgrade, newest "
-                                         "first:") +
-                              dated + kCrLf +
-                              QStringLiteral("To go back to this program with one of them, "
-                                             "follow \"Going back to an earlier release\" in ") +
-                              wayBackIsIn() +
-                              QStringLiteral(
-                                  ": every save made since that copy was kept is lost to this "
-                                  "program (the later release still has them in the database as "
-                                  "it is)."));
-        }
-        case Outcome::NotOurs:
-            return QStringLiteral("The file") + kCrLf + path + kCrLf +
-                   QStringLiteral("is not a Rollwerk database: ") + reason + QStringLiteral(".");
-        case Outcome::Damaged: {
-            const QString copies = keptCopiesAdvice(path.toStdString());
-            return database + QStringLiteral("is damaged: ") + reason +
-                   QStringLiteral(". It is left as it is.") + kCrLf + filesKeptText(r) +
-                   (copies.isEmpty() ? QStringLiteral("No copy of it is kept beside it.") : copies);
-        }
-        case Outcome::Unreadable:
-            return database + QStringLiteral("cannot be read: ") + reason + QStringLiteral(".");
-        case Outcome::Failed:
-            return database + QStringLiteral("of layout version ") + version +
-                   QStringLiteral(" could not be brought to version ") + known +
-                   QStringLiteral(": ") + reason + QStringLiteral(".") + kCrLf +
-                   QStringLiteral("It is left as it was.");
-        case Outcome::InUse:
-            return database + QStringLiteral("cannot be used now: ") + reason +
-                   QStringLiteral(". Nothing of it was changed.") + kCrLf +
-                   QStringLiteral("Wait until that is done, then start the program again.");
-        case Outcome::StrayFile:
-            return database + QStringLiteral("is left as it is: beside it lies") + kCrLf + stray +
-                   kCrLf + QStringLiteral("and ") + reason +
-                   QStringLiteral(
-                       ". The program could not set it aside under a name of its own, "
-                       "so that it is not taken in; nothing was changed.") +
-                   kCrLf +
-                   (r.noRoom ? noRoomAdvice()
-                             : QStringLiteral("Start the program where the folder can be written "
-                                              "(or have it made writable for this user):")) +
-                   QStringLiteral(" the file is then set aside and kept.");
-        case Outcome::NoRecord:
-            return database +
-                   QStringLiteral(
-                       "cannot be used: the record the program keeps beside it of what "
-                       "it writes to it,") +
-                   kCrLf + stray + kCrLf + QStringLiteral("cannot be written: ") + reason +
-                   QStringLiteral(". Nothing of it was changed.");
-        case Outcome::Unsettled: {
-            // A saved state the files do not make: refused as they lie, with the ways on that fit
-            // what may have happened, the one that keeps the most saves first.
-            const QString refused =
-                database + QStringLiteral("cannot be opened as a saved state: ") + reason +
-                QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf;
-            const QString record = QString::fromStdString(rwdb::recordPath(path.toStdString()));
-            const QString index = stray.endsWith(QStringLiteral("-wal"))
-                                      ? stray.left(stray.size() - 4) + QStringLiteral("-shm")
-                                      : QString();
-            // The way that keeps the database as it is: the put-back `files` moved away.
-            const auto moveAway = [](const QString& lead, const QString& files) {
-                return lead + QStringLiteral(": end the program, move ") + files +
-                       QStringLiteral(
-                           " away to a folder of your own and start the program again: the "
-                           "database opens as it is, with every save it holds.") +
-                       kCrLf;
-            };
-            const QString moveAwayBoth = moveAway(
-                QStringLiteral("- If the record and the log are older ones put back (from a "
-                               "backup) beside a database saved since"),
-                record + QStringLiteral(", ") + stray +
-                    (index.isEmpty() ? QString() : QStringLiteral(" and ") + index));
-            const QString asItLies =
-                QStringLiteral(
-                    "- If the files are a backup or a copy taken while the program was saving, or "
-                    "none of the above fits: start the program with --%1. It first keeps every "
-                    "file at the database's name byte for byte beside it, then opens the database "
-                    "as it was copied: %2")
-                    .arg(QString::fromLatin1(kOpenAsItLiesOption));
-            const QString ways = QStringLiteral("What to do, by what happened:") + kCrLf;
-            if (r.olderRecord)
-                return refused + ways + moveAwayBoth +
-                       asItLies.arg(QStringLiteral(
-                           "the log is taken in as SQLite takes it (the writes the record does "
-                           "not know of may then be undone), or set aside where the database "
-                           "fails SQLite's check with it and passes it without."));
-            if (r.otherMoment)
-                return refused + ways + moveAwayBoth +
-                       QStringLiteral(
-                           "- If the database is an older copy put back alone beside a later "
-                           "record and log: end the program, put back the database that lay "
-                           "beside them if you have it, and start the program again: it opens "
-                           "with every save the log holds.") +
-                       kCrLf +
-                       asItLies.arg(QStringLiteral(
-                           "the log is taken in as SQLite takes it (some of its pages may then "
-                           "be of another moment than the rest), or set aside where the "
-                           "database fails SQLite's check with it and passes it without."));
-            if (r.needsLog)
-                return refused + ways +
-                       QStringLiteral(
-                           "- If that log was lost or left behind when the files were copied or "
-                           "moved, or an older copy of it was put over it: put that log back "
-                           "beside the database and start the program again: the database then "
-                           "opens with every save the log holds.") +
-                       kCrLf +
-                       moveAway(QStringLiteral("- If the record is an older one put back (from a "
-                                               "backup) beside a later database"),
-                                record) +
-                       asItLies.arg(QStringLiteral(
-                           "some of its pages may then be of a later moment than the rest."));
-            return database +
-                   QStringLiteral(
-                       "was being saved when the program or the machine stopped, and what that "
-                       "save left beside it (") +
-                   stray + QStringLiteral(") cannot be settled: ") + reason +
-                   QStringLiteral(". Nothing was changed.") + kCrLf +
-                   (r.noRoom ? noRoomAdvice()
-                             : QStringLiteral("Start the program where the folder and the file "
-                                              "can be written (or have them made writable for "
-                                              "this user):")) +
-                   QStringLiteral(
-                       " the save is then settled, and the database opens as its last "
-                       "completed save left it.");
-        }
-    }
-    return {};
 }
 
 // What the start found beside the working database and did with it, said once: a journal or log
@@ -395,7 +194,7 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
         forms::MsgBox(QStringLiteral("The database") + kCrLf + path + kCrLf +
                           QStringLiteral("was opened as it lay, ") +
                           QString::fromStdString(r.openedAsItLay) + QStringLiteral(".") + kCrLf +
-                          kCrLf + filesKeptText(r),
+                          kCrLf + FilesKeptText(r),
                       forms::vbExclamation, title());
         return;
     }
@@ -411,7 +210,7 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
         text += QString(r.takenIn.empty() ? QStringLiteral("lay") : QStringLiteral("Also lay")) +
                 QStringLiteral(" what no save of it left. It was not taken into the database:") +
                 kCrLf;
-    text += kCrLf + filesKeptText(r) + kCrLf + QStringLiteral("The database is used as it is.");
+    text += kCrLf + FilesKeptText(r) + kCrLf + QStringLiteral("The database is used as it is.");
     QString detail;
     for (const rwdb::DatabaseCheck::SetAside& aside : r.setAside) {
         if (!aside.detail.empty())
@@ -512,7 +311,7 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
                                       QString::fromStdString(r.copy));
         return true;
     }
-    forms::MsgBox(refusalText(path, r) + kCrLf + QStringLiteral("Cannot continue."),
+    forms::MsgBox(RefusalText(path, r) + kCrLf + QStringLiteral("Cannot continue."),
                   forms::vbCritical, title(), QString::fromStdString(r.detail));
     return false;
 }

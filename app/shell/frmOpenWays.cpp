@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/shell/Main.h"
+#include "app/shell/Refusals.h"
 #include "files/WorkFile.h"
 #include "forms/Buttons.h"
 #include "forms/Containers.h"
@@ -103,30 +104,6 @@ const QString kChoose = QStringLiteral(
 
 }  // namespace
 
-QString OpenWaysFound(const QString& path, const rwdb::DatabaseCheck& refused) {
-    QString cause;
-    if (refused.needsLog) {
-        cause = QStringLiteral(
-            "The program or the machine stopped (a power cut, perhaps) while the program was "
-            "taking its log of saves into the database, and the log that completes it is not "
-            "beside it as it was then: it was lost, or copied before the last save ended.");
-    } else if (refused.olderRecord) {
-        cause = QStringLiteral(
-            "The database holds writes that the program's record of it does not know of: "
-            "another program may have written it, or the record and the log beside it are older "
-            "ones put back from a backup. Taken in, the log would undo those writes.");
-    } else if (refused.otherMoment) {
-        cause = QStringLiteral(
-            "The database is not as the save the program was making when it stopped (a power "
-            "cut, perhaps) left it: it may be an older copy put back alone, or the files were "
-            "copied one at a time while the program was saving.");
-    }
-    return QStringLiteral("The database") + kCrLf + path + kCrLf +
-           QStringLiteral("cannot be opened as a saved state as it lies: ") +
-           words(refused.reason) + QStringLiteral(".") + kCrLf + cause + kCrLf +
-           QStringLiteral("Nothing has been changed: every file is as it lay.");
-}
-
 QString OpenWayText(const rwdb::OpenWay& way, const rwdb::OpenWays& ways) {
     return QString(wayName(way, ways)).remove(QLatin1Char('&')) + QStringLiteral(": ") +
            wayFigures(way, ways);
@@ -146,7 +123,7 @@ frmOpenWays::frmOpenWays(const QString& path, const rwdb::DatabaseCheck& refused
     lblFound = new forms::Label(client());
     lblFound->setName(QStringLiteral("lblFound"));
     lblFound->setWordWrap(true);
-    lblFound->setCaption(OpenWaysFound(path, refused));
+    lblFound->setCaption(RefusalFound(path, refused));
     lblFound->Move(kGap, kGap, kWidth - 2 * kGap, kFoundHeight);
 
     fraWays = new forms::Frame(client());
@@ -285,7 +262,7 @@ std::optional<rwdb::CheckChoice::Way> DefaultWayToOpen(const QString& path,
         rwdb::workOutWays(path.toStdString(), refused, error == 0 ? folder : std::string());
     if (error == 0) files::RemoveWork(folder);
     if (text) {
-        *text = OpenWaysFound(path, refused) + kCrLf + QStringLiteral("Ways to open it:");
+        *text = RefusalFound(path, refused) + kCrLf + QStringLiteral("Ways to open it:");
         for (size_t i = 0; i < ways.ways.size(); ++i)
             *text += kCrLf + (i == ways.preferred ? QStringLiteral("* ") : QStringLiteral("- ")) +
                      OpenWayText(ways.ways[i], ways);

@@ -27,9 +27,8 @@ class OptionButton;
 
 namespace app {
 
-// What a start found of `path` as `refused` says it, and each way with what it holds, in a clerk's
-// words: the text of the window, and what the program prints where it has no display.
-QString OpenWaysFound(const QString& path, const rwdb::DatabaseCheck& refused);
+// A way with what it holds, in a clerk's words, as the window lists it (what the start found is
+// RefusalFound's, Refusals.h).
 QString OpenWayText(const rwdb::OpenWay& way, const rwdb::OpenWays& ways);
 
 class frmOpenWays : public forms::Form {

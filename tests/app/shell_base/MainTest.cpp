@@ -304,10 +304,7 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
     };
     const QString copies = QStringLiteral(
         "Copies of it kept beside it, newest first:\r\n<folder>/"
-        "Other-version1-20050105-140322.mdb\r\n<folder>/OtherOLD.mdb\r\nTo go back to one, end "
-        "the program, move the damaged file away together with Other.mdb-journal, Other.mdb-wal "
-        "and Other.mdb-shm beside it (those that are there), then copy the one chosen to its "
-        "name.");
+        "Other-version1-20050105-140322.mdb\r\n<folder>/OtherOLD.mdb");
     const QString laterLayout =
         "is of layout version " + later + ", later than this program knows (version " +
         QString::number(rwdb::kSchemaVersion) +

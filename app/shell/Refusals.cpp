@@ -1,0 +1,272 @@
+// What the start says of a working database it does not open (Refusals.h): one row per cause.
+
+#include "app/shell/Refusals.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "build/DatabaseBuilder.h"
+#include "upgrade/DatabaseCopy.h"
+
+namespace app {
+namespace {
+
+using Outcome = rwdb::DatabaseCheck::Outcome;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString words(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// What a row says its words with.
+struct Refused {
+    const QString& path;
+    const rwdb::DatabaseCheck& r;
+    QString reason() const { return words(r.reason); }
+    QString stray() const { return words(r.stray); }
+    QString version() const { return QString::number(r.version); }
+};
+
+// Where the way back to an earlier release is written for this program: the installed program
+// (the package's folder, /opt/rollwerk405, beside whose root its documentation lies) has it in
+// its manual page and in the package's copy of README's section; a staged folder, in the README.
+QString wayBackIsIn() {
+    const QString doc = QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral("../../usr/share/doc/rollwerk405/working-database.md")));
+    if (QFileInfo(doc).isFile())
+        return QStringLiteral("the program's manual page (man rollwerk405) or in ") + doc;
+    return QStringLiteral("the README (README.md)");
+}
+
+// The disk had no room for the copies the start keeps before it settles what lay beside the file.
+QString noRoom() {
+    return QStringLiteral(
+        "The disk that holds its folder has no room for the copies the start keeps first (about "
+        "the size of the database and of what lies beside it): free room on that disk and start "
+        "the program again:");
+}
+
+QString laterLayout(const Refused& f) {
+    return QStringLiteral("is of layout version ") + f.version() +
+           QStringLiteral(", later than this program knows (version ") +
+           QString::number(rwdb::kSchemaVersion) +
+           QStringLiteral(
+               "). It is left as it is: use it with the program that made it, or a "
+               "later one.");
+}
+
+// Going back to an earlier release: the dated copy an upgrade kept is the way, and it costs every
+// save since that copy.
+QString backToAnEarlierRelease(const Refused& f) {
+    QString dated;
+    for (const std::string& copy : rwdb::keptCopies(f.path.toStdString())) {
+        if (copy.find("-version") != std::string::npos) dated += kCrLf + words(copy);
+    }
+    if (dated.isEmpty())
+        return QStringLiteral("No copy of it from before an upgrade is kept beside it.");
+    return QStringLiteral("The copies kept beside it before an upgrade, newest first:") + dated +
+           kCrLf +
+           QStringLiteral(
+               "To go back to this program with one of them, follow \"Going back to "
+               "an earlier release\" in ") +
+           wayBackIsIn() +
+           QStringLiteral(
+               ": every save made since that copy was kept is lost to this program "
+               "(the later release still has them in the database as it is).");
+}
+
+QString damaged(const Refused& f) {
+    return QStringLiteral("is damaged: ") + f.reason() + QStringLiteral(". It is left as it is.");
+}
+
+QString copiesOrNone(const Refused& f) {
+    const QString copies = KeptCopiesText(f.path.toStdString());
+    return FilesKeptText(f.r) +
+           (copies.isEmpty() ? QStringLiteral("No copy of it is kept beside it.") : copies);
+}
+
+QString stray(const Refused& f) {
+    return QStringLiteral("is left as it is: beside it lies") + kCrLf + f.stray() + kCrLf +
+           QStringLiteral("and ") + f.reason() +
+           QStringLiteral(
+               ". The program could not set it aside under a name of its own, so that "
+               "it is not taken in; nothing was changed.");
+}
+
+QString writableOrRoom(const Refused& f, const QString& then) {
+    return (f.r.noRoom ? noRoom()
+                       : QStringLiteral("Start the program where the folder and the file can be "
+                                        "written (or have them made writable for this user):")) +
+           then;
+}
+
+// A log the record cannot square with the file: what may have happened, in a clerk's words.
+QString unsquared(const Refused& f, const QString& cause) {
+    return QStringLiteral("cannot be opened as a saved state as it lies. ") + cause + kCrLf +
+           QStringLiteral("Nothing has been changed: every file is as it lay.") + kCrLf +
+           QStringLiteral("In detail: ") + f.reason() + QStringLiteral(".");
+}
+
+// One cause: which refusals it is, what the start found (after "The database <path>"), and the
+// way on, where the clerk has one.
+struct Cause {
+    bool (*is)(const rwdb::DatabaseCheck&);
+    QString (*found)(const Refused&);
+    QString (*wayOn)(const Refused&);
+};
+
+bool isUnsettled(const rwdb::DatabaseCheck& r) {
+    return r.outcome == Outcome::Unsettled;
+}
+
+// In the order they are told apart: the first row whose `is` holds.
+const Cause kCauses[] = {
+    {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::Later; }, laterLayout,
+     backToAnEarlierRelease},
+    {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::NotOurs; },
+     [](const Refused& f) {
+         return QStringLiteral("is not a Rollwerk database: ") + f.reason() + QStringLiteral(".");
+     },
+     nullptr},
+    {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::Damaged; }, damaged,
+     copiesOrNone},
+    {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::Unreadable; },
+     [](const Refused& f) {
+         return QStringLiteral("cannot be read: ") + f.reason() + QStringLiteral(".");
+     },
+     nullptr},
+    {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::Failed; },
+     [](const Refused& f) {
+         return QStringLiteral("of layout version ") + f.version() +
+                QStringLiteral(" could not be brought to version ") +
+                QString::number(rwdb::kSchemaVersion) + QStringLiteral(": ") + f.reason() +
+                QStringLiteral(".") + kCrLf + QStringLiteral("It is left as it was.");
+     },
+     nullptr},
+    {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::InUse; },
+     [](const Refused& f) {
+         return QStringLiteral("cannot be used now: ") + f.reason() +
+                QStringLiteral(". Nothing of it was changed.");
+     },
+     [](const Refused&) {
+         return QStringLiteral("Wait until that is done, then start the program again.");
+     }},
+    {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::StrayFile; }, stray,
+     [](const Refused& f) {
+         return (f.r.noRoom ? noRoom()
+                            : QStringLiteral("Start the program where the folder can be written "
+                                             "(or have it made writable for this user):")) +
+                QStringLiteral(" the file is then set aside and kept.");
+     }},
+    {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::NoRecord; },
+     [](const Refused& f) {
+         return QStringLiteral(
+                    "cannot be used: the record the program keeps beside it of what it "
+                    "writes to it,") +
+                kCrLf + f.stray() + kCrLf + QStringLiteral("cannot be written: ") + f.reason() +
+                QStringLiteral(". Nothing of it was changed.");
+     },
+     nullptr},
+    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.needsLog; },
+     [](const Refused& f) {
+         return unsquared(
+             f, QStringLiteral(
+                    "The program or the machine stopped (a power cut, perhaps) while the program "
+                    "was taking its log of saves into the database, and the log that completes "
+                    "it is not beside it as it was then: it was lost, or copied before the last "
+                    "save ended."));
+     },
+     nullptr},
+    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.olderRecord; },
+     [](const Refused& f) {
+         return unsquared(
+             f, QStringLiteral(
+                    "The database holds writes that the program's record of it does not know of: "
+                    "another program may have written it, or the record and the log beside it "
+                    "are older ones put back from a backup. Taken in, the log would undo those "
+                    "writes."));
+     },
+     nullptr},
+    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.otherMoment; },
+     [](const Refused& f) {
+         return unsquared(
+             f, QStringLiteral(
+                    "The database is not as the save the program was making when it stopped (a "
+                    "power cut, perhaps) left it: it may be an older copy put back alone, or the "
+                    "files were copied one at a time while the program was saving."));
+     },
+     nullptr},
+    {isUnsettled,
+     [](const Refused& f) {
+         return QStringLiteral(
+                    "was being saved when the program or the machine stopped, and what "
+                    "that save left beside it (") +
+                f.stray() + QStringLiteral(") cannot be settled: ") + f.reason() +
+                QStringLiteral(". Nothing was changed.");
+     },
+     [](const Refused& f) {
+         return writableOrRoom(f, QStringLiteral(" the save is then settled, and the database "
+                                                 "opens as its last completed save left it."));
+     }},
+};
+
+const Cause* causeOf(const rwdb::DatabaseCheck& r) {
+    for (const Cause& c : kCauses)
+        if (c.is(r)) return &c;
+    return nullptr;
+}
+
+QString named(const QString& path, const rwdb::DatabaseCheck& r) {
+    return (r.outcome == Outcome::NotOurs ? QStringLiteral("The file")
+                                          : QStringLiteral("The database")) +
+           kCrLf + path + kCrLf;
+}
+
+}  // namespace
+
+QString RefusalFound(const QString& path, const rwdb::DatabaseCheck& r) {
+    const Cause* c = causeOf(r);
+    return c ? named(path, r) + c->found(Refused{path, r}) : QString();
+}
+
+QString RefusalText(const QString& path, const rwdb::DatabaseCheck& r) {
+    const Cause* c = causeOf(r);
+    if (!c) return {};
+    const Refused f{path, r};
+    return named(path, r) + c->found(f) + (c->wayOn ? kCrLf + c->wayOn(f) : QString());
+}
+
+QString FilesKeptText(const rwdb::DatabaseCheck& r) {
+    QString text;
+    for (const rwdb::DatabaseCheck::SetAside& aside : r.setAside) {
+        text += words(aside.file) + kCrLf + QStringLiteral("is kept as") + kCrLf +
+                words(aside.keptAs) + kCrLf + QStringLiteral("because ") + words(aside.reason) +
+                QStringLiteral(".") + kCrLf;
+    }
+    if (!r.kept.empty()) {
+        text += QStringLiteral("As the start found them, byte for byte:") + kCrLf;
+        for (const rwdb::DatabaseCheck::Kept& kept : r.kept)
+            text += words(kept.file) + QStringLiteral(" is kept as ") + words(kept.keptAs) +
+                    QStringLiteral(" (") + QLocale::c().toString(qlonglong(kept.size)) +
+                    QStringLiteral(" bytes, last written ") +
+                    QDateTime::fromSecsSinceEpoch(kept.modified)
+                        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                    QStringLiteral(")") + kCrLf;
+    }
+    return text;
+}
+
+QString KeptCopiesText(const std::string& database) {
+    const std::vector<std::string> copies = rwdb::keptCopies(database);
+    if (copies.empty()) return {};
+    QString text = QStringLiteral("Copies of it kept beside it, newest first:");
+    for (const std::string& copy : copies) text += kCrLf + words(copy);
+    return text;
+}
+
+}  // namespace app
