@@ -57,14 +57,15 @@ int answerCommandLine(int argc, char** argv) {
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOption(QCommandLineOption(
         QString::fromLatin1(app::kOpenAsItLiesOption),
-        QStringLiteral("Open the working database as it lies where the start refuses it as no "
-                       "saved state: a checkpoint cut short without the log that completes it "
-                       "(the log lost, or copied before the last save), a record and log of an "
+        QStringLiteral("Where the working database cannot be opened as it lies (a checkpoint "
+                       "cut short without the log that completes it, a record and log of an "
                        "earlier moment than the database, or a database that is no moment of "
-                       "the checkpoint its record and log describe (an older database put back "
-                       "alone, or files copied one at a time while the program was saving). "
-                       "Every file at the database's name is kept byte for byte beside it "
-                       "first, and stays kept.")));
+                       "the checkpoint its record and log describe), take the way the window "
+                       "\"Open the Database\" would choose first (the most saves, SQLite's check "
+                       "passing) without asking. Every file at the database's name is kept byte "
+                       "for byte beside it first, and stays kept. With no display the program "
+                       "prints what that window would show and ends with status 1, changing "
+                       "nothing.")));
     const bool parsed = parser.parse(QCoreApplication::arguments());
     // --help-all (the parser's own) has no options of the toolkit to add: none are taken.
     if (parsed && (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))) {
@@ -123,6 +124,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         asItLies = asItLies || std::string(argv[i]) == std::string("--") + app::kOpenAsItLiesOption;
     const QString folder = linkFolder(argc > 0 ? argv[0] : nullptr);
+    if (!app::DisplayAvailable()) {
+        QCoreApplication core(argc, argv);
+        if (!folder.isEmpty()) app::setProgramFolder(folder);
+        return app::StartWithoutDisplay();
+    }
 
     forms::Application application(argc, argv);
     QCoreApplication::setApplicationVersion(QString::fromStdString(app::VersionNumber()));

@@ -6,10 +6,12 @@
 #include <QDebug>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QWidget>
+#include <cstdio>
 
 #include "ado/Connection.h"
 #include "app/data/AppState.h"
@@ -317,6 +319,45 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
 }
 
 }  // namespace
+
+bool DisplayAvailable() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(name)) return true;
+    return false;
+}
+
+int StartWithoutDisplay() {
+    const clsGlobalParam param;
+    const std::string path = param.RegMDBFile();
+    QString text = QStringLiteral("rollwerk405: there is no display to show its windows on "
+                                  "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n");
+    // What the start would refuse, judged from the files alone, with nothing written.
+    if (QFile file(QString::fromStdString(path));
+        file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16)) {
+        file.close();
+        const rwdb::SideFiles side = rwdb::judgeSideFiles(path);
+        if (side.verdict == rwdb::SideFiles::Verdict::Unsettled) {
+            rwdb::DatabaseCheck r;
+            r.outcome = rwdb::DatabaseCheck::Outcome::Unsettled;
+            r.stray = side.file;
+            r.reason = side.reason;
+            r.detail = side.detail;
+            r.olderRecord = side.olderRecord;
+            r.otherMoment = side.otherMoment;
+            r.needsLog = !side.olderRecord && !side.otherMoment;
+            QString ways;
+            DefaultWayToOpen(QString::fromStdString(path), r, &ways);
+            text += QStringLiteral("\n") + ways.replace(kCrLf, QStringLiteral("\n")) +
+                    QStringLiteral("\n\nStart the program on a display to choose a way (the way "
+                                   "marked * is chosen first), or there with --%1 to take that "
+                                   "way.\n")
+                        .arg(QString::fromLatin1(kOpenAsItLiesOption));
+        }
+    }
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    return 1;
+}
 
 QWidget* ApplicationWindow() {
     return anchor().data();

@@ -22,10 +22,11 @@ struct StartOptions {
     // Ends the process after Abort in the "Exception" dialog, once the lock is released and the
     // connection closed. Empty: win::EndProcess.
     std::function<void(int exitCode)> endProcess;
-    // The working database is opened as it lies where the start would refuse it as no saved
-    // state (a checkpoint part way through without the log that completes it, a record and log
-    // of an earlier moment than the database, a database no moment of the checkpoint they
-    // describe: --open-as-it-lies): every file at its name is kept byte for byte beside it first.
+    // Where the start cannot open the working database as it lies (a checkpoint part way through
+    // without the log that completes it, a record and log of an earlier moment than the database,
+    // a database no moment of the checkpoint they describe), the way "Open the Database" would
+    // choose first is taken with no window (--open-as-it-lies): every file at its name is kept
+    // byte for byte beside it first.
     bool openAsItLies = false;
 };
 
@@ -41,6 +42,15 @@ enum class StartResult {
 // The program's entry point. The process goes on only while a window of the program is loaded
 // after this returns Ran.
 StartResult Main(const StartOptions& options = {});
+
+// Whether the program has a display to show its windows on: a platform named (QT_QPA_PLATFORM),
+// or an X or Wayland display.
+bool DisplayAvailable();
+
+// A start with no display (a core application in place of the toolkit's): prints to standard
+// output what "Open the Database" would show where the working database cannot be opened as it
+// lies, else that there is no display, having only read the files. The exit status: 1.
+int StartWithoutDisplay();
 
 // The window titled exactly "Rollwerk" that a second copy asks for: visible for the search but
 // never drawn on the screen; a request to bring it forward brings forward the window the user

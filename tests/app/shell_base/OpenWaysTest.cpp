@@ -3,6 +3,8 @@
 // takes the way that holds every save, Escape ends the start with every file as it lay, and the
 // command line's option takes the first way with no window.
 #include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +188,35 @@ TEST_F(OpenWays, TheOptionTakesTheFirstWayWithNoWindow) {
     for (const auto& call : presenter_.calls())
         EXPECT_NE(call.kind, forms::ScriptedPresenter::Kind::ModalForm) << "a window was shown";
     EXPECT_EQ(rwtest::scalar(db.databasePath(), rowsOf(kInLog)), std::to_string(kSavesInLog));
+}
+
+// With no display, the program prints what the window would show, the first way marked, and ends
+// with status 1, every file as it lay.
+TEST_F(OpenWays, WithNoDisplayTheProgramPrintsTheWaysAndChangesNothing) {
+    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    oneByteChangedAfterAKill(db);
+    useProgramFolder(db);
+    const std::map<std::string, std::string> before = everyFile(db.dataDir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    env.insert("ROLLWERK_SETTINGS_DIR", settingsDir());
+    env.insert("ROLLWERK_RUNTIME_DIR", QString::fromStdString(runtimeDir().string()));
+    QProcess start;
+    start.setProcessEnvironment(env);
+    start.start(program, {});
+    ASSERT_TRUE(start.waitForFinished(120000));
+    const std::string said = start.readAllStandardOutput().toStdString();
+    EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start.exitCode(), 1);
+    const std::string all = std::to_string(kSavesInLog);
+    EXPECT_NE(said.find("another program may have written it"), std::string::npos) << said;
+    EXPECT_NE(said.find("\n* Open it with the log taken in: Holds " + all + " of the " + all),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\n- Open it without the log"), std::string::npos) << said;
+    EXPECT_TRUE(everyFile(db.dataDir()) == before) << "a file was changed or made";
 }
 
 }  // namespace
