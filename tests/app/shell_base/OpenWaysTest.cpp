@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "CrashFixture.h"
@@ -18,6 +19,7 @@
 #include "app/shell/Utilities.h"
 #include "app/shell/frmOpenWays.h"
 #include "build/Sqlite.h"
+#include "db/AnotherProgram.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
 #include "support/FileBytes.h"
@@ -188,6 +190,55 @@ TEST_F(OpenWays, TheOptionTakesTheFirstWayWithNoWindow) {
     for (const auto& call : presenter_.calls())
         EXPECT_NE(call.kind, forms::ScriptedPresenter::Kind::ModalForm) << "a window was shown";
     EXPECT_EQ(rwtest::scalar(db.databasePath(), rowsOf(kInLog)), std::to_string(kSavesInLog));
+}
+
+// A database browser holds the file as the program ends, so the checkpoint at its end is cut
+// short; the browser ends; another SQLite program writes a table of its own and, as the last
+// connection to end, takes the whole log in and deletes it. The program's every save is in the
+// file: the start opens it with all of them, with no question or with the first way holding every
+// save.
+TEST_F(OpenWays, AFileAnotherProgramCompletedAndWroteSinceOpensWithEverySave) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    const fs::path file = db.databasePath();
+    rwtest::exec(file, "PRAGMA journal_mode = WAL");
+    ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+    std::optional<rwtest::AnotherProgram> browser;
+    {
+        rwdb::Database program(file.string(), SQLITE_OPEN_READWRITE);
+        program.exec(saves(kInFile, kRowsInFile) + "PRAGMA wal_checkpoint(TRUNCATE);");
+        program.exec("PRAGMA wal_autocheckpoint = 0; " + saves(kInLog, 20));
+        browser.emplace(file);
+        ASSERT_TRUE(browser->run("BEGIN; SELECT count(*) FROM ImportContactInfo;"));
+        program.exec(
+            "DELETE FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = " +
+            std::to_string(kInLog) + "; " + saves(kInLog, kSavesInLog));
+    }
+    rwdb::stopKeepingWriteRecord(file.string());
+    ASSERT_TRUE(fs::exists(file.string() + "-wal")) << "the checkpoint was not cut short";
+    // As the last connection to end, the browser takes the whole log in.
+    ASSERT_TRUE(browser->run("COMMIT;"));
+    ASSERT_TRUE(browser->end());
+    ASSERT_FALSE(fs::exists(file.string() + "-wal")) << "the browser left the log";
+    {
+        rwtest::AnotherProgram other(file);
+        ASSERT_TRUE(other.run("CREATE TABLE TheirOwn (x); INSERT INTO TheirOwn VALUES (1);"));
+        ASSERT_TRUE(other.end());
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal")) << "the other program left the log";
+    useProgramFolder(db);
+
+    presenter_.answerModal([&](forms::Form& form) {
+        auto& window = dynamic_cast<app::frmOpenWays&>(form);
+        ASSERT_TRUE(rwtest::waitFor([&] { return window.WorkedOut(); }));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Return);
+    });
+    presenter_.answerMsgBox(forms::vbOK);
+    EXPECT_EQ(start(), app::StartResult::Ran);
+    EXPECT_TRUE(logonShown_);
+    EXPECT_EQ(rwtest::scalar(file, rowsOf(kInFile)), std::to_string(kRowsInFile));
+    EXPECT_EQ(rwtest::scalar(file, rowsOf(kInLog)), std::to_string(kSavesInLog));
+    EXPECT_EQ(rwtest::scalar(file, "SELECT count(*) FROM TheirOwn"), "1");
 }
 
 // With no display, the program prints what the window would show, the first way marked, and ends
