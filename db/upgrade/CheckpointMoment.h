@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "upgrade/FileDigest.h"
 #include "upgrade/WriteRecord.h"
@@ -20,12 +21,15 @@ struct Moment {
     enum class Verdict {
         Holds,       // the file is a moment of that checkpoint
         Differs,     // it is not (`detail` says where)
-        CannotTell,  // the record keeps no page list that is whole, or the pages are not blocks
+        CannotTell,  // the record keeps no page list that is whole, or of pages of the log's size
     };
     Verdict verdict = Verdict::CannotTell;
     std::string detail;
     // The digest of the whole file as it was read (where it was read whole).
     std::optional<FileDigest> digest;
+    // Holds: the pages a power cut left half written (some sectors as the log has them, the rest
+    // as they were), which the log, taken in, writes whole.
+    std::vector<uint32_t> halfWritten;
 };
 
 // Judges `database` by its record `r` (mid-checkpoint, its moment known) and the log at `log`,

@@ -111,7 +111,8 @@ struct DatabaseCheck {
     bool olderRecord = false;
     // Unsettled: `stray` is the log that completes a checkpoint the record says was under way,
     // and the file is not as that checkpoint leaves it (an older file put back alone, or a later
-    // one beside an older record and log put back).
+    // one beside an older record and log put back), or cannot be told to be (the record keeps no
+    // list of the checkpoint's pages).
     bool otherMoment = false;
     // Current, Upgraded: what the start checked of the file's pages: nothing (a clean start), the
     // tables the log it took in writes (with their indexes), or the whole file.
@@ -146,6 +147,9 @@ struct DatabaseCheck {
     // says a checkpoint was part way through taking a log into it: which moment it opened, in
     // words (the files as found are in `kept`); empty otherwise.
     std::string openedAsItLay;
+    // Current, Upgraded: the pages a power cut left half written inside a checkpoint, which the
+    // log it took in wrote whole, in words (for the program's log); empty when none was.
+    std::string halfWritten;
 };
 
 // How the start goes on with a file it would refuse as unsettled (a checkpoint part way through

@@ -473,6 +473,36 @@ SideFiles otherMoment(const std::string& log, const Recorded& recorded, const Lo
     return s;
 }
 
+// The record says a checkpoint was under way, the log beside the file completes it, and whether
+// the file is a moment of it cannot be told (the record keeps no list of the pages it writes, or
+// none that is whole): taken in unseen, the log would make a mix of two moments of an older file
+// put back, so it is refused as one that is no moment is.
+SideFiles momentUnknown(const std::string& log, const Recorded& recorded, const LogName& found,
+                        const std::string& why) {
+    SideFiles s = otherMoment(log, recorded, found, why);
+    s.reason = "the program's record of it (" + recorded.path() +
+               ") says a checkpoint was part way through taking the log beside it (" + log +
+               ") into it, and whether the database is as that checkpoint leaves it cannot be "
+               "told: " +
+               why +
+               ". The database may be an older copy put back alone (from a backup) beside a later "
+               "record and log, or the files may have been copied one at a time while the "
+               "program was saving";
+    return s;
+}
+
+// A short note of the pages a power cut left half written, which the log writes whole.
+std::string halfWrittenNote(const std::vector<uint32_t>& pages) {
+    if (pages.empty()) return {};
+    const size_t more = pages.size() - 1;
+    return "page " + std::to_string(pages.front()) +
+           (more == 0   ? std::string()
+            : more == 1 ? std::string(" (and 1 page more)")
+                        : " (and " + std::to_string(more) + " pages more)") +
+           " of the database was half written by a checkpoint the machine stopped in, and the "
+           "log writes it whole";
+}
+
 SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& recorded) {
     SideFiles s;
     RawFile file(path, false);
@@ -519,14 +549,18 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
     if (recorded.midCheckpoint()) {
         // The log completes the checkpoint (judgeBeside asked): every page it may have written
         // is in the log up to its frame, and every save the record knows of up to the last one;
-        // and the file must be a moment of it. A record that keeps no page list (an earlier
-        // release's) tells no more than that.
-        if (r.momentKnown) {
-            const Moment m = recorded.moment(path);
-            if (m.verdict == Moment::Verdict::Differs)
-                return otherMoment(path, recorded, s.logFound, m.detail);
-        }
+        // and the file must be a moment of it. Where the record keeps no page list (pages it
+        // lists none of, a prediction that failed, a list cut off, an earlier release's record)
+        // only the file the whole log makes is known.
+        Moment m;
+        m.detail = "the record keeps no list of the pages the checkpoint writes";
+        if (r.momentKnown) m = recorded.moment(path);
+        if (m.verdict == Moment::Verdict::Differs)
+            return otherMoment(path, recorded, s.logFound, m.detail);
+        if (m.verdict == Moment::Verdict::CannotTell && !recorded.holdsTheWhole())
+            return momentUnknown(path, recorded, s.logFound, m.detail);
         s.vouched = true;
+        s.halfWritten = halfWrittenNote(m.halfWritten);
         return s;
     }
     if (reaches) {

@@ -94,8 +94,12 @@ struct SideFiles {
     // Unsettled: the record says a checkpoint was under way, `file` is the log that completes it,
     // and the file is not as that checkpoint leaves it at any of its instants
     // (CheckpointMoment.h): an older file put back alone, or a later one beside an older record
-    // and log put back.
+    // and log put back; or where the record keeps no list of the checkpoint's pages, whether it
+    // is cannot be told.
     bool otherMoment = false;
+    // TakeIn, vouched: the pages a power cut left half written inside that checkpoint, which the
+    // log writes whole, in words; empty when none was.
+    std::string halfWritten;
     // The database's digest where the judgement read the whole file (or was given it), with the
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
     // later judgement and the start's record take it instead of reading the file again.

@@ -77,7 +77,7 @@ void RecordedDatabase::keepMoment(WriteRecord& r, const std::vector<PageBefore>&
         while (counted != momentPages.end() && counted->page < p.page) ++counted;
         if (counted != momentPages.end() && counted->page == p.page) continue;
         added.push_back(p);
-        if (int64_t(p.page - 1) * kDigestBlock < outside.size) {
+        if (int64_t(p.page - 1) * int64_t(p.sectors.size()) * kSector < outside.size) {
             outside.sum[0] -= p.hash[0];
             outside.sum[1] -= p.hash[1];
         }
@@ -174,7 +174,8 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
         if (r.log.frame < attempt->frame) r.log = *attempt;
         std::vector<PageBefore> before;
         r.wholeKnown = predictWhole(f, r.whole, true, &before);
-        if (r.wholeKnown && digestKnown && digest.size % kDigestBlock == 0 && !before.empty())
+        if (r.wholeKnown && digestKnown && !before.empty() &&
+            digest.size % int64_t(before.front().sectors.size() * kSector) == 0)
             keepMoment(r, before);
     }
     r.checkpoint = r.log.known && r.log.frame > 0;

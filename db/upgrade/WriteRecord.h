@@ -68,11 +68,15 @@ struct LogName {
     void set(const uint8_t* headerSalts, uint32_t lastFrame = 0, const uint32_t* sum = nullptr);
 };
 
-// A page a checkpoint may write, with the hash its block had in the file as the checkpoint began
-// (hashOfBlock; 0 where the page lay past the file's end then).
+// A page a checkpoint may write, with what it held in the file as the checkpoint began: the hash
+// of each of its sectors (hashOfSector; of zero bytes where it lay past the file's end then), by
+// which a page a power cut left half written is told from one of another moment; and the sum of
+// its blocks' hashes (hashOfBlock; 0 past the file's end), which the digest of the rest leaves
+// out. A list the release before wrote keeps no sectors: pages of 4 KB, by their block's hash.
 struct PageBefore {
     uint32_t page = 0;
     uint64_t hash[2] = {0, 0};
+    std::vector<uint64_t> sectors;
 };
 
 struct WriteRecord {
@@ -99,6 +103,8 @@ struct WriteRecord {
     FileDigest outside;
     uint32_t through = 0;
     uint32_t pageCount = 0;
+    // The size of the pages whose sectors the list keeps; 0: a list of the release before.
+    uint32_t listPageSize = 0;
     uint8_t pagesSum[16] = {};
     bool hasEnded = false;
     uint8_t ended[8] = {};
@@ -211,7 +217,8 @@ class RecordFile {
 };
 
 // The page list `r` counts (WriteRecord::pageCount), from the record file beside `database`; none
-// where it is not there whole (another write's list since written over it).
+// where it is not there whole (another write's list since written over it, or a power cut cut it
+// off).
 std::optional<std::vector<PageBefore>> readPagesBefore(const std::string& database,
                                                        const WriteRecord& r);
 

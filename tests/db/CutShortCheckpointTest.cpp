@@ -122,6 +122,9 @@ class CutShortCheckpoint : public Upgrade {
     void cutShort(const fs::path& into, int atWrite = 0, bool afterAPowerCut = false) {
         fs::create_directories(source().parent_path());
         fs::copy_file(shippedPath(), source(), fs::copy_options::overwrite_existing);
+        if (pageSize_ != 0)
+            exec(source(), "PRAGMA journal_mode = DELETE; PRAGMA page_size = " +
+                               std::to_string(pageSize_) + "; VACUUM");
         exec(source(), "PRAGMA journal_mode = WAL");
         fs::copy_file(source(), olderFile(), fs::copy_options::overwrite_existing);
         ASSERT_EQ(rwdb::keepWriteRecord(source().string()), 0);
@@ -151,6 +154,9 @@ class CutShortCheckpoint : public Upgrade {
         rwdb::stopKeepingWriteRecord(source().string());
         rwdb::stopKeepingWriteRecord(into.string());
     }
+
+    // The page size cutShort gives the database; 0: the shipped database's.
+    int pageSize_ = 0;
 
     rwdb::DatabaseCheck check(const fs::path& f, bool asItLies = false) {
         rwdb::CheckChoice choice;
@@ -751,6 +757,115 @@ TEST_F(CutShortCheckpoint, OpenedAsItLiesADamagedFileIsRefusedAndItsCopiesStay) 
     for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
         EXPECT_TRUE(fs::exists(k.keptAs)) << k.keptAs;
         EXPECT_EQ(bytesOf(k.keptAs), before.at(fs::path(k.file).filename().string()));
+    }
+}
+
+// A power cut inside a write of a checkpoint a reader cuts short leaves a page of it half written:
+// the disk keeps each 512-byte sector whole, so the page's first sectors are the log's image of it
+// and the rest as they were. SQLite alone opens every row (its recovery writes the page whole from
+// the log); the start takes the log in with every save, keeps nothing, and notes the page. A
+// sector that is neither as it was nor as the log has it is another moment's, and is refused.
+TEST_F(CutShortCheckpoint, APageAPowerCutLeftHalfWrittenOpensWithEverySave) {
+    struct Case {
+        const char* name;
+        bool otherSector;  // its last sector neither as it was nor as the log has it
+    };
+    const Case cases[] = {{"half as the log has it, half as it was", false},
+                          {"and its last sector of neither", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        cutShort(working(), 5, true);
+        // A page the checkpoint wrote from its fifth write on, both halves changed: the source
+        // holds the log's image of it.
+        const std::string done = bytesOf(source()), cut = bytesOf(working());
+        const size_t end = std::min(done.size(), cut.size());
+        size_t at = 0;
+        while (at + 4096 <= end && (done.compare(at, 2048, cut, at, 2048) == 0 ||
+                                    done.compare(at + 2048, 2048, cut, at + 2048, 2048) == 0))
+            at += 4096;
+        ASSERT_LE(at + 4096, end) << "the checkpoint wrote no such page after its fourth write";
+        std::string torn = done.substr(at, 2048) + cut.substr(at + 2048, 2048);
+        if (c.otherSector) torn.replace(4096 - 512, 512, 512, '\xa5');
+        {
+            std::fstream f(working(), std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(std::streamoff(at));
+            f.write(torn.data(), 4096);
+        }
+        const std::string page = std::to_string(at / 4096 + 1);
+        if (!c.otherSector) {
+            const fs::path alone = folder_ / "alone" / "RADUZU.mdb";
+            fs::remove_all(alone.parent_path());
+            copyAsKilled(working(), alone);
+            fs::remove(alone.string() + "-record");
+            EXPECT_EQ(scalar(alone, "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(rowsIn(alone), 360);
+        }
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        if (c.otherSector) {
+            ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+            EXPECT_TRUE(r.otherMoment);
+            EXPECT_NE(r.reason.find("its page " + page + ","), std::string::npos) << r.reason;
+            EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+        EXPECT_EQ(rowsIn(working()), 360);
+        EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+        EXPECT_EQ(r.takenIn, "");
+        EXPECT_NE(r.halfWritten.find("page " + page + " "), std::string::npos) << r.halfWritten;
+    }
+}
+
+// Pages of other sizes than the digest's 4 KB blocks: of 8 KB, the record keeps the checkpoint's
+// pages as of 4 KB, and an older file put back alone is refused with every file as it lay, the
+// file as the checkpoint began taken in with every save; of 1 KB, whose pages share the digest's
+// blocks, it keeps none, and a file beside the log is refused as one whose moment cannot be told
+// rather than taken in unseen.
+TEST_F(CutShortCheckpoint, AFilePutBackAloneIsJudgedWhateverItsPageSize) {
+    struct Case {
+        const char* name;
+        int pageSize;
+        bool older;  // else the file as the checkpoint began
+        bool opens;
+    };
+    const Case cases[] = {
+        {"8 KB pages, the file as the checkpoint began", 8192, false, true},
+        {"8 KB pages, an older file", 8192, true, false},
+        {"64 KB pages, an older file", 65536, true, false},
+        {"1 KB pages, the file as the checkpoint began", 1024, false, false},
+        {"1 KB pages, an older file", 1024, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        pageSize_ = c.pageSize;
+        cutShort(working());
+        ASSERT_EQ(scalar(working(), "PRAGMA page_size"), std::to_string(c.pageSize));
+        fs::copy_file(c.older ? olderFile() : fileAsItBegan(), working(),
+                      fs::copy_options::overwrite_existing);
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        if (c.opens) {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(working()), 360);
+            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+            EXPECT_EQ(r.takenIn, "");
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+        EXPECT_TRUE(r.otherMoment);
+        EXPECT_FALSE(r.needsLog);
+        EXPECT_NE(r.reason.find(c.pageSize < 4096 ? "cannot be told"
+                                                  : "is not as that checkpoint leaves it"),
+                  std::string::npos)
+            << r.reason;
+        EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
     }
 }
 
