@@ -161,6 +161,15 @@ class Recorded {
         }
         return digestRead_->digest == r.whole;
     }
+    // The record is whole, no other program had the file, and it says the file, not being
+    // written, holds fewer of its log's frames than the record knows were saved to the log; the
+    // file is the one it describes: only a log that reaches that frame holds every save.
+    bool savesInTheLog() {
+        if (!any() || read_.damaged) return false;
+        const WriteRecord& r = record();
+        return !r.others && !r.writing && r.heldKnown && r.log.known &&
+               r.log.frame > r.heldThrough && holdsTheDigest();
+    }
     bool midWrite() const {
         return any() && !read_.damaged && !record().others && record().writing;
     }
@@ -423,6 +432,27 @@ SideFiles unsettled(const std::string& log, const Recorded& recorded) {
                ") says a checkpoint of the log " + saltsText(r.attempted) +
                " set out to take in frame " + std::to_string(r.attempted.frame) +
                ", and knows frame " + frame + " of it on the disk";
+    return s;
+}
+
+// The record says the log holds saves the file does not, and what lies at the log's name does not
+// reach the last of them: the file alone would open without them.
+SideFiles logLost(const std::string& log, const Recorded& recorded) {
+    const WriteRecord& r = recorded.record();
+    LogName since = r.log;
+    since.frame = 0;
+    SideFiles s;
+    s.verdict = SideFiles::Verdict::Unsettled;
+    s.file = log;
+    const std::string frame = std::to_string(r.log.frame);
+    s.reason =
+        "the program's record of it says its write-ahead log holds saves the database "
+        "does not, and the log that holds them, " +
+        log + " up to its frame " + frame +
+        ", is not beside it: " + logAsFound(log, r.log, since, s.logFound);
+    s.detail = "the program's record of the file (" + recorded.path() + ") knows frame " + frame +
+               " of the log " + saltsText(r.log) + " on the disk, and says the database holds " +
+               std::to_string(r.heldThrough) + " of its frames";
     return s;
 }
 
@@ -730,6 +760,8 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
         if (!recorded.holdsTheWhole()) return unsettled(log, recorded);
         return afterAWholeCheckpoint(log, recorded);
     }
+    if (recorded.savesInTheLog() && !completes(log, recorded.record().log, recorded.record().log))
+        return logLost(log, recorded);
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
     SideFiles fromLog = judgeLog(log, one, recorded);

@@ -214,6 +214,10 @@ void RecordedDatabase::endChange() {
     if (!writing) return;
     HeldRecord held(*this);
     WriteRecord& r = held.r;
+    // SQLite syncs the file in write-ahead mode only once a checkpoint took in every frame it
+    // set out to.
+    r.heldKnown = r.checkpoint && r.attempted.known && r.log.named(r.attempted.salts);
+    r.heldThrough = r.heldKnown ? r.attempted.frame : 0;
     r.writing = false;
     r.checkpoint = false;
     r.attempted = LogName();
@@ -270,6 +274,8 @@ int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
     if (r.previous.known) r.endLog(r.previous.salts);
     r.previous = r.log.known && !r.writing ? r.log : LogName();
     r.log.set(headerSalts);
+    r.heldKnown = true;
+    r.heldThrough = 0;
     if (const int error = write(r); error != 0) return error;
     unsynced = false;
     remember(r);
@@ -288,6 +294,7 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
         if (r.log.known) r.endLog(r.log.salts);
         r.previous = LogName();
         r.log.set(headerSalts);
+        r.heldKnown = false;
         r.others = true;
         if (const int error = write(r); error != 0) return error;
     }

@@ -538,6 +538,11 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
                 from.judged->frame > fresh.log.frame)
                 fresh.log = *from.judged;
             fresh.previous = r->writing ? LogName() : r->previous;
+            // Of a log still to be taken in, the file holds what the record knew it held; after
+            // a checkpoint cut short, no frame it can count on.
+            fresh.heldKnown = true;
+            fresh.heldThrough =
+                !r->writing && r->heldKnown && r->log.named(fresh.log.salts) ? r->heldThrough : 0;
             fresh.journal = r->journal;
             fresh.hasJournalNonce = r->hasJournalNonce;
             fresh.journalNonce = r->journalNonce;
@@ -546,7 +551,11 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
             if (r->log.known) fresh.endLog(r->log.salts);
         }
     }
-    if (from.takenIn) fresh.log = *from.takenIn;
+    if (from.takenIn) {
+        fresh.log = *from.takenIn;
+        fresh.heldKnown = true;
+        fresh.heldThrough = 0;
+    }
     if (const int error = d->write(fresh); error != 0) return refused(error);
     d->remember(fresh);
     return 0;

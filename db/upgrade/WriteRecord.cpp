@@ -70,6 +70,7 @@ constexpr uint32_t kHasJournalNonce = 2;
 constexpr uint32_t kMomentKnown = 1;
 constexpr uint32_t kBootKnown = 2;
 constexpr uint32_t kCheckOwed = 4;
+constexpr uint32_t kHeldKnown = 8;
 
 void put32(unsigned char* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
@@ -150,7 +151,8 @@ void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     std::memcpy(m, kMomentMagic, 8);
     put64(m + 8, r.sequence);
     put32(m + 16, (r.momentKnown ? kMomentKnown : 0) | (r.bootKnown ? kBootKnown : 0) |
-                      (r.checkOwed ? kCheckOwed : 0));
+                      (r.checkOwed ? kCheckOwed : 0) | (r.heldKnown ? kHeldKnown : 0));
+    put32(m + 88, r.heldThrough);
     put32(m + 20, r.through);
     put32(m + 24, r.pageCount);
     put32(m + 28, r.listPageSize);
@@ -242,6 +244,8 @@ SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
     const uint32_t moment = get32(m + 16);
     r.bootKnown = moment & kBootKnown;
     r.checkOwed = moment & kCheckOwed;
+    r.heldKnown = (moment & kHeldKnown) && r.log.known;
+    r.heldThrough = get32(m + 88);
     std::memcpy(r.boot, m + 72, 16);
     if ((moment & kMomentKnown) && r.attempted.known) {
         r.momentKnown = true;
@@ -430,6 +434,8 @@ void WriteRecord::logEnded() {
     log = LogName();
     previous = LogName();
     attempted = LogName();
+    heldKnown = false;
+    heldThrough = 0;
     wholeKnown = false;
     momentKnown = false;
     checkpoint = false;

@@ -89,6 +89,13 @@ struct WriteRecord {
     bool checkpoint = false;  // while writing: the write takes `log` into the file
     LogName log, previous;
     LogName attempted;  // while a checkpoint writes: the frame it sets out to take in
+    // While the file is not being written: how many of `log`'s frames the file the digest
+    // describes holds (`heldKnown`: the record says). A start that finds no log reaching
+    // `log`'s frame beside a file holding fewer finds saves lost with the log (another program
+    // held the file as the program or a start ended, so the log stayed, and a copy of the
+    // folder was made without it).
+    bool heldKnown = false;
+    uint32_t heldThrough = 0;
     // While a checkpoint writes: the digest the file has once the whole log as it last stood is
     // taken in (by this checkpoint or any later one), by which a file a checkpoint of another
     // program completed, its log since deleted, is known for whole.

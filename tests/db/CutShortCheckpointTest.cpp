@@ -869,5 +869,53 @@ TEST_F(CutShortCheckpoint, AFilePutBackAloneIsJudgedWhateverItsPageSize) {
     }
 }
 
+// The record the start writes before it takes in the log a checkpoint cut short left: it names
+// the log up to its last save, and the file, holding fewer of its frames, as it lies. Another
+// program holding the file as the start ends keeps the log there; a copy of the folder made without
+// it is refused as one whose log is lost, with every file as it lay; with the log it opens with
+// every save.
+std::string startsRecord;
+void keepTheFirstRecord(rwdb::RecordWriteStage stage) {
+    if (stage == rwdb::RecordWriteStage::Synced && startsRecord.empty())
+        startsRecord = bytesOf(copyFrom.string() + "-record");
+}
+
+TEST_F(CutShortCheckpoint, AStartsRecordOfALogItHasNotTakenInYetNeedsThatLog) {
+    for (const bool withLog : {true, false}) {
+        SCOPED_TRACE(withLog ? "the log beside it" : "no log");
+        fs::remove_all(folder_ / "Data");
+        cutShort(working());
+        const fs::path found = folder_ / "found" / "RADUZU.mdb";
+        fs::remove_all(found.parent_path());
+        copyAsKilled(working(), found);
+        startsRecord.clear();
+        copyFrom = working();
+        rwdb::setRecordWriteHook(keepTheFirstRecord);
+        ASSERT_EQ(check(working()).outcome, Outcome::Current);
+        rwdb::setRecordWriteHook(nullptr);
+        ASSERT_FALSE(startsRecord.empty());
+        fs::remove_all(folder_ / "Data");
+        copyAsKilled(found, working());
+        std::ofstream(working().string() + "-record", std::ios::binary | std::ios::trunc)
+            << startsRecord;
+        if (!withLog) fs::remove(working().string() + "-wal");
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        if (withLog) {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(working()), 360);
+            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+            EXPECT_EQ(r.takenIn, "");
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+        EXPECT_TRUE(r.needsLog);
+        EXPECT_NE(r.reason.find("no log is there"), std::string::npos) << r.reason;
+        EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+    }
+}
+
 }  // namespace
 }  // namespace rwtest
