@@ -917,5 +917,38 @@ TEST_F(CutShortCheckpoint, AStartsRecordOfALogItHasNotTakenInYetNeedsThatLog) {
     }
 }
 
+// A checkpoint whose frame the record cannot name (a connection in exclusive locking mode keeps
+// the log index in its own memory, where the file layer does not read it) writes nothing into
+// the file, nor does the one at the connection's end: the log keeps every save, and the next
+// start takes it in with every row.
+TEST_F(CutShortCheckpoint, ACheckpointTheRecordCannotNameWritesNothing) {
+    fs::remove_all(folder_ / "Data");
+    fs::create_directories(folder_ / "Data");
+    fs::copy_file(shippedPath(), working());
+    exec(working(), "PRAGMA journal_mode = WAL");
+    const std::string before = bytesOf(working());
+    ASSERT_EQ(rwdb::keepWriteRecord(working().string()), 0);
+    {
+        rwdb::Database program(working().string(), SQLITE_OPEN_READWRITE);
+        program.exec("PRAGMA locking_mode = EXCLUSIVE; PRAGMA wal_autocheckpoint = 0; " +
+                     rowsSave(1, 100));
+        int log = 0, done = 0;
+        EXPECT_NE(sqlite3_wal_checkpoint_v2(program.handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                            &log, &done),
+                  SQLITE_OK);
+        EXPECT_TRUE(bytesOf(working()) == before) << "the checkpoint wrote the file";
+    }
+    rwdb::stopKeepingWriteRecord(working().string());
+    ASSERT_TRUE(fs::exists(working().string() + "-wal")) << "the log was taken in";
+    EXPECT_TRUE(bytesOf(working()) == before) << "the connection's end wrote the file";
+
+    const rwdb::DatabaseCheck r = check(working());
+
+    ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+    EXPECT_EQ(rowsIn(working()), 100);
+    EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+    EXPECT_EQ(r.takenIn, "");
+}
+
 }  // namespace
 }  // namespace rwtest
