@@ -2,7 +2,10 @@
 // Whether a database file is a moment of the checkpoint its record says was under way
 // (WriteRecord::momentKnown): a checkpoint writes only the pages of its log, each as the log has
 // it, so at any instant of it (a kill, a power cut) each of those pages holds what it held as the
-// checkpoint began or one of the log's images of it, and every other page what it held then. A
+// checkpoint began or one of the log's images of it, sector by sector (a disk keeps its 512-byte
+// sectors whole, not a page: a power cut inside a page's write leaves some of its sectors new and
+// the rest old), and every other page what it held then; the page of SQLite's lock bytes, which
+// it never writes, stays a hole where the file grows past it. A
 // file that is not such a moment holds writes of another moment: an older copy of the database
 // put back alone beside a later record and log, or a later database beside an older record and
 // log put back; taken in, the log would make a mix of two moments of it, or undo saves. Not for

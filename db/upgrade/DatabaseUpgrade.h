@@ -100,7 +100,8 @@ struct DatabaseCheck {
     int reached = 0;    // the version it has now
     std::string copy;   // the kept copy (Upgraded), else empty
     std::string stray;  // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
-    // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it.
+    // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it; or
+    // the log holds saves the file does not, and `stray` does not reach the last of them.
     bool needsLog = false;
     // StrayFile, Unsettled: the copies the start keeps of what it found found no room on the
     // disk.

@@ -9,15 +9,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sodium.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "AnotherProgram.h"
 #include "UpgradeFixture.h"
 #include "build/Sqlite.h"
+#include "upgrade/CheckpointMoment.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/WriteRecord.h"
@@ -948,6 +951,63 @@ TEST_F(CutShortCheckpoint, ACheckpointTheRecordCannotNameWritesNothing) {
     EXPECT_EQ(rowsIn(working()), 100);
     EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
     EXPECT_EQ(r.takenIn, "");
+}
+
+// A record the release before left after a crash keeps its page list by the hash of each 4 KB
+// page's block: it is read still, and the file judged by whole pages: the file as the checkpoint
+// left it and as it began are moments of it, an older file is not.
+TEST_F(CutShortCheckpoint, APageListOfTheReleaseBeforeIsJudgedByWholePages) {
+    fs::remove_all(folder_ / "Data");
+    cutShort(working());
+    std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(working().string()).record;
+    ASSERT_TRUE(r && r->momentKnown);
+    const std::optional<std::vector<rwdb::PageBefore>> pages =
+        rwdb::readPagesBefore(working().string(), *r);
+    ASSERT_TRUE(pages && !pages->empty());
+    // Each page's number and its block's hash as the checkpoint began, in that release's layout.
+    const std::string began = bytesOf(fileAsItBegan());
+    std::string list;
+    auto put = [&](uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) list.push_back(char(v >> (8 * i)));
+    };
+    for (const rwdb::PageBefore& p : *pages) {
+        uint64_t h[2] = {0, 0};
+        const size_t at = size_t(p.page - 1) * 4096;
+        if (at + 4096 <= began.size()) rwdb::hashOfBlock(p.page - 1, began.data() + at, h);
+        put(p.page, 4);
+        put(h[0], 8);
+        put(h[1], 8);
+    }
+    {
+        std::fstream f(working().string() + "-record",
+                       std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(12288);
+        f.write(list.data(), std::streamsize(list.size()));
+    }
+    r->listPageSize = 0;
+    crypto_generichash(r->pagesSum, 16, reinterpret_cast<const unsigned char*>(list.data()),
+                       list.size(), nullptr, 0);
+    const fs::path asLeft = folder_ / "as-left.mdb";
+    fs::copy_file(working(), asLeft, fs::copy_options::overwrite_existing);
+    struct Case {
+        const char* name;
+        fs::path file;
+        bool holds;
+    };
+    const Case cases[] = {{"the file as the checkpoint left it", asLeft, true},
+                          {"the file as the checkpoint began", fileAsItBegan(), true},
+                          {"an older file", olderFile(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(c.file, working(), fs::copy_options::overwrite_existing);
+
+        const rwdb::Moment m =
+            rwdb::judgeMoment(working().string(), *r, working().string() + "-wal");
+
+        EXPECT_EQ(m.verdict,
+                  c.holds ? rwdb::Moment::Verdict::Holds : rwdb::Moment::Verdict::Differs)
+            << m.detail;
+    }
 }
 
 }  // namespace
