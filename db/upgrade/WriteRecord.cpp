@@ -568,8 +568,10 @@ int RecordFile::write(WriteRecord& r, bool sync, const std::vector<PageBefore>* 
     if (fd_ < 0) return EBADF;
     if (pages) {
         // The list first: a copy of the record that counts it is written only once it is there.
-        const uint32_t pageSize =
-            pages->empty() ? 0 : uint32_t(pages->front().sectors.size() * kSector);
+        // Every page of a list is of the log's page size; an empty list is of any.
+        const uint32_t pageSize = pages->empty()
+                                      ? uint32_t(kDigestBlock)
+                                      : uint32_t(pages->front().sectors.size() * kSector);
         if (pageSize == 0) return EINVAL;
         const std::string bytes = pageBytes(*pages, pageSize);
         if (const int error = writeAll(fd_, reinterpret_cast<const unsigned char*>(bytes.data()),

@@ -826,8 +826,8 @@ TEST_F(CutShortCheckpoint, APageAPowerCutLeftHalfWrittenOpensWithEverySave) {
 // Pages of other sizes than the digest's 4 KB blocks: of 8 KB, the record keeps the checkpoint's
 // pages as of 4 KB, and an older file put back alone is refused with every file as it lay, the
 // file as the checkpoint began taken in with every save; of 1 KB, whose pages share the digest's
-// blocks, it keeps none, and a file beside the log is refused as one whose moment cannot be told
-// rather than taken in unseen.
+// blocks (or of 2 KB), it keeps none, and a file beside the log is refused as one whose moment
+// cannot be told rather than taken in unseen.
 TEST_F(CutShortCheckpoint, AFilePutBackAloneIsJudgedWhateverItsPageSize) {
     struct Case {
         const char* name;
@@ -841,6 +841,7 @@ TEST_F(CutShortCheckpoint, AFilePutBackAloneIsJudgedWhateverItsPageSize) {
         {"64 KB pages, an older file", 65536, true, false},
         {"1 KB pages, the file as the checkpoint began", 1024, false, false},
         {"1 KB pages, an older file", 1024, true, false},
+        {"2 KB pages, the file as the checkpoint began", 2048, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
