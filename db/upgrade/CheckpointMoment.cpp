@@ -3,7 +3,6 @@
 #include "upgrade/CheckpointMoment.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "upgrade/LogFrames.h"
@@ -13,14 +12,16 @@ namespace rwdb {
 
 namespace {
 
-using Hash = std::array<uint64_t, 2>;
+// SQLite's lock bytes begin here: it never writes the page that holds them, which a file grown
+// past it keeps as a hole.
+constexpr int64_t kLockBytePage = 0x40000000;
 
 bool same(const uint64_t a[2], const uint64_t b[2]) {
     return a[0] == b[0] && a[1] == b[1];
 }
 
-bool zeros(const unsigned char* block) {
-    return std::all_of(block, block + kDigestBlock, [](unsigned char b) { return b == 0; });
+bool zeros(const unsigned char* bytes, int64_t count) {
+    return std::all_of(bytes, bytes + count, [](unsigned char b) { return b == 0; });
 }
 
 Moment cannotTell(std::string why) {
@@ -29,28 +30,42 @@ Moment cannotTell(std::string why) {
     return m;
 }
 
+// Of each listed page, how each of the log's images of it reads: its sectors' hashes, or, for a
+// list of the release before, its block's hash.
+using Images = std::vector<std::vector<uint64_t>>;
+
 }  // namespace
 
 Moment judgeMoment(const std::string& database, const WriteRecord& r, const std::string& log) {
     const std::optional<std::vector<PageBefore>> pages = readPagesBefore(database, r);
     if (!pages) return cannotTell("the record's list of the checkpoint's pages is not whole");
     RawFile logFile(log, false);
-    if (bigEndian32(logFile.read(0, 32) + std::string(32, '\0'), 8) != kDigestBlock)
-        return cannotTell("the log's pages are not the digest's blocks");
+    const uint32_t pageSize = bigEndian32(logFile.read(0, 32) + std::string(32, '\0'), 8);
+    // A list the release before wrote keeps 4 KB pages by their block's hash: judged whole.
+    const bool byBlock = r.listPageSize == 0;
+    if (pageSize != (byBlock ? uint32_t(kDigestBlock) : r.listPageSize) ||
+        pageSize % kDigestBlock != 0)
+        return cannotTell("the log's pages are not of the size the record's list keeps");
+    const size_t sectors = pageSize / kSector;
     const auto listed = [&](uint32_t page) -> std::ptrdiff_t {
-        const auto at = std::lower_bound(
-            pages->begin(), pages->end(), page,
-            [](const PageBefore& p, uint32_t wanted) { return p.page < wanted; });
+        const auto at =
+            std::lower_bound(pages->begin(), pages->end(), page,
+                             [](const PageBefore& p, uint32_t wanted) { return p.page < wanted; });
         return at != pages->end() && at->page == page ? at - pages->begin() : -1;
     };
     // Each listed page's images in the frames the list counts.
-    std::vector<std::vector<Hash>> images(pages->size());
+    std::vector<Images> images(pages->size());
     readLog(logFile, 0, 0, [&](uint32_t frame, uint32_t page, const unsigned char* bytes) {
         const std::ptrdiff_t i = frame <= r.through ? listed(page) : -1;
         if (i < 0) return;
-        Hash h;
-        hashOfBlock(int64_t(page) - 1, bytes, h.data());
-        images[size_t(i)].push_back(h);
+        std::vector<uint64_t> h(byBlock ? 2 : sectors);
+        const int64_t at = int64_t(page - 1) * pageSize;
+        if (byBlock)
+            hashOfBlock(int64_t(page) - 1, bytes, h.data());
+        else
+            for (size_t s = 0; s < sectors; ++s)
+                h[s] = hashOfSector(at / kSector + int64_t(s), bytes + s * kSector);
+        images[size_t(i)].push_back(std::move(h));
     });
 
     RawFile file(database);
@@ -58,7 +73,7 @@ Moment judgeMoment(const std::string& database, const WriteRecord& r, const std:
     const int64_t size = file.size(), sizeThen = r.outside.size;
     Moment m;
     m.verdict = Moment::Verdict::Differs;
-    if (size % kDigestBlock != 0) {
+    if (size % pageSize != 0) {
         m.detail = "its size, " + std::to_string(size) + " bytes, is no whole number of pages";
         return m;
     }
@@ -68,30 +83,65 @@ Moment judgeMoment(const std::string& database, const WriteRecord& r, const std:
     uint32_t firstOther = 0, others = 0;
     bool otherPastTheEnd = false;
     size_t next = 0;
-    constexpr int64_t kChunk = 256 * kDigestBlock;
-    for (int64_t at = 0; at < size; at += kChunk) {
-        const std::string chunk = file.read(at, size_t(std::min(kChunk, size - at)));
-        if (int64_t(chunk.size()) != std::min(kChunk, size - at))
+    const int64_t chunkSize = std::max<int64_t>(256 * kDigestBlock, pageSize);
+    for (int64_t at = 0; at < size; at += chunkSize) {
+        const std::string chunk = file.read(at, size_t(std::min(chunkSize, size - at)));
+        if (int64_t(chunk.size()) != std::min(chunkSize, size - at))
             return cannotTell("the database could not be read");
         const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
-        for (int64_t off = 0; off < int64_t(chunk.size()); off += kDigestBlock) {
-            const int64_t block = (at + off) / kDigestBlock;
-            const auto page = uint32_t(block + 1);
-            uint64_t h[2];
-            hashOfBlock(block, bytes + off, h);
+        for (int64_t off = 0; off < int64_t(chunk.size()); off += pageSize) {
+            const int64_t pos = at + off;
+            const auto page = uint32_t(pos / pageSize + 1);
+            uint64_t h[2] = {0, 0};
+            for (int64_t b = 0; b < pageSize / kDigestBlock; ++b) {
+                uint64_t block[2];
+                hashOfBlock(pos / kDigestBlock + b, bytes + off + b * kDigestBlock, block);
+                h[0] += block[0];
+                h[1] += block[1];
+            }
             whole.sum[0] += h[0];
             whole.sum[1] += h[1];
             while (next < pages->size() && (*pages)[next].page < page) ++next;
-            const bool inFileThen = at + off < sizeThen;
+            const bool inFileThen = pos < sizeThen;
             if (next < pages->size() && (*pages)[next].page == page) {
-                // As it was (nothing, or a hole a later write left, past the end then), or one of
-                // the log's images of it.
-                bool fits = inFileThen ? same(h, (*pages)[next].hash) : zeros(bytes + off);
-                for (const Hash& image : images[next]) fits = fits || same(h, image.data());
-                if (fits) continue;
+                const PageBefore& then = (*pages)[next];
+                const Images& logs = images[next];
+                if (byBlock) {
+                    // As it was (nothing, or a hole a later write left, past the end then), or
+                    // one of the log's images of it.
+                    bool fits = inFileThen ? same(h, then.hash) : zeros(bytes + off, pageSize);
+                    for (const std::vector<uint64_t>& image : logs)
+                        fits = fits || same(h, image.data());
+                    if (fits) continue;
+                } else {
+                    // Each sector as it was or as one of the log's images has it: a power cut
+                    // inside the page's write leaves some sectors new and the rest old, which the
+                    // log, taken in, writes whole again.
+                    bool fits = true, asItWas = true;
+                    std::vector<bool> asImage(logs.size(), true);
+                    for (size_t s = 0; s < sectors; ++s) {
+                        const uint64_t sector =
+                            hashOfSector(pos / kSector + int64_t(s), bytes + off + s * kSector);
+                        bool any = sector == then.sectors[s];
+                        asItWas = asItWas && any;
+                        for (size_t i = 0; i < logs.size(); ++i) {
+                            asImage[i] = asImage[i] && sector == logs[i][s];
+                            any = any || sector == logs[i][s];
+                        }
+                        fits = fits && any;
+                    }
+                    if (fits) {
+                        if (!asItWas &&
+                            std::find(asImage.begin(), asImage.end(), true) == asImage.end())
+                            m.halfWritten.push_back(page);
+                        continue;
+                    }
+                }
             } else if (inFileThen) {
                 outside[0] += h[0];
                 outside[1] += h[1];
+                continue;
+            } else if (pos == kLockBytePage && zeros(bytes + off, pageSize)) {
                 continue;
             } else {
                 otherPastTheEnd = otherPastTheEnd || others == 0;
@@ -103,10 +153,12 @@ Moment judgeMoment(const std::string& database, const WriteRecord& r, const std:
     // The checkpoint ran to its end (the file cut to its size), with the whole log in it.
     if (r.wholeKnown && whole == r.whole) {
         m.verdict = Moment::Verdict::Holds;
+        m.halfWritten.clear();
         return m;
     }
-    const std::string more =
-        others > 1 ? " (and " + std::to_string(others - 1) + " pages more)" : std::string();
+    const std::string more = others > 1 ? " (and " + std::to_string(others - 1) +
+                                              (others == 2 ? " page more)" : " pages more)")
+                                        : std::string();
     if (others > 0 && otherPastTheEnd) {
         m.detail = "its page " + std::to_string(firstOther) + more +
                    " lies past the end the file had as the checkpoint began, and the checkpoint "
@@ -124,6 +176,7 @@ Moment judgeMoment(const std::string& database, const WriteRecord& r, const std:
     } else {
         m.verdict = Moment::Verdict::Holds;
     }
+    if (m.verdict != Moment::Verdict::Holds) m.halfWritten.clear();
     return m;
 }
 

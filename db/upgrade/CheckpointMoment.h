@@ -2,7 +2,10 @@
 // Whether a database file is a moment of the checkpoint its record says was under way
 // (WriteRecord::momentKnown): a checkpoint writes only the pages of its log, each as the log has
 // it, so at any instant of it (a kill, a power cut) each of those pages holds what it held as the
-// checkpoint began or one of the log's images of it, and every other page what it held then. A
+// checkpoint began or one of the log's images of it, sector by sector (a disk keeps its 512-byte
+// sectors whole, not a page: a power cut inside a page's write leaves some of its sectors new and
+// the rest old), and every other page what it held then; the page of SQLite's lock bytes, which
+// it never writes, stays a hole where the file grows past it. A
 // file that is not such a moment holds writes of another moment: an older copy of the database
 // put back alone beside a later record and log, or a later database beside an older record and
 // log put back; taken in, the log would make a mix of two moments of it, or undo saves. Not for
@@ -10,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "upgrade/FileDigest.h"
 #include "upgrade/WriteRecord.h"
@@ -20,12 +24,15 @@ struct Moment {
     enum class Verdict {
         Holds,       // the file is a moment of that checkpoint
         Differs,     // it is not (`detail` says where)
-        CannotTell,  // the record keeps no page list that is whole, or the pages are not blocks
+        CannotTell,  // the record keeps no page list that is whole, or of pages of the log's size
     };
     Verdict verdict = Verdict::CannotTell;
     std::string detail;
     // The digest of the whole file as it was read (where it was read whole).
     std::optional<FileDigest> digest;
+    // Holds: the pages a power cut left half written (some sectors as the log has them, the rest
+    // as they were), which the log, taken in, writes whole.
+    std::vector<uint32_t> halfWritten;
 };
 
 // Judges `database` by its record `r` (mid-checkpoint, its moment known) and the log at `log`,

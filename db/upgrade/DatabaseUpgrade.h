@@ -100,7 +100,8 @@ struct DatabaseCheck {
     int reached = 0;    // the version it has now
     std::string copy;   // the kept copy (Upgraded), else empty
     std::string stray;  // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
-    // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it.
+    // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it; or
+    // the log holds saves the file does not, and `stray` does not reach the last of them.
     bool needsLog = false;
     // StrayFile, Unsettled: the copies the start keeps of what it found found no room on the
     // disk.
@@ -111,7 +112,8 @@ struct DatabaseCheck {
     bool olderRecord = false;
     // Unsettled: `stray` is the log that completes a checkpoint the record says was under way,
     // and the file is not as that checkpoint leaves it (an older file put back alone, or a later
-    // one beside an older record and log put back).
+    // one beside an older record and log put back), or cannot be told to be (the record keeps no
+    // list of the checkpoint's pages).
     bool otherMoment = false;
     // Current, Upgraded: what the start checked of the file's pages: nothing (a clean start), the
     // tables the log it took in writes (with their indexes), or the whole file.
@@ -147,6 +149,9 @@ struct DatabaseCheck {
     // log taken in, or set aside and under which name), and why the start had refused it (the
     // files as found are in `kept`); empty otherwise.
     std::string openedAsItLay;
+    // Current, Upgraded: the pages a power cut left half written inside a checkpoint, which the
+    // log it took in wrote whole, in words (for the program's log); empty when none was.
+    std::string halfWritten;
 };
 
 // How the start goes on with a file it would refuse as unsettled (a checkpoint part way through

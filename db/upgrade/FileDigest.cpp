@@ -39,6 +39,18 @@ void blockHash(int64_t index, const unsigned char* bytes, int64_t length, uint64
     out[1] = hash.high64;
 }
 
+}  // namespace
+
+uint64_t hashOfSector(int64_t sector, const void* bytes) {
+#if defined(__x86_64__)
+    return XXH3_64bits_withSeed_dispatch(bytes, size_t(kSector), static_cast<XXH64_hash_t>(sector));
+#else
+    return XXH3_64bits_withSeed(bytes, size_t(kSector), static_cast<XXH64_hash_t>(sector));
+#endif
+}
+
+namespace {
+
 void addToSum(FileDigest& d, const uint64_t hash[2]) {
     d.sum[0] += hash[0];
     d.sum[1] += hash[1];

@@ -20,6 +20,9 @@ struct FileDigest {
 };
 
 constexpr int64_t kDigestBlock = 4096;
+// The unit a disk writes whole: a write of a page cut off by a power cut leaves each of its
+// sectors old or new, never part of one.
+constexpr int64_t kSector = 512;
 
 // The hash of each block of one file as its digest last counted it, so that a write of whole
 // blocks takes the old ones out of the sum without reading them again. It holds only while no one
@@ -62,6 +65,11 @@ bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size,
 // The hash by which the digest counts the block at `block` holding the kDigestBlock `bytes`: a
 // block hashed as it is written elsewhere (a page in the log) is counted later without its bytes.
 void hashOfBlock(int64_t block, const void* bytes, uint64_t out[2]);
+
+// The hash by which a checkpoint's page list keeps the sector at `sector` (counted from the file's
+// start) holding the kSector `bytes`: 64 bits, keyed by its place, since the list is written and
+// synced at every checkpoint and only tells a sector from the few others it could hold.
+uint64_t hashOfSector(int64_t sector, const void* bytes);
 
 // digestAfterWrite for the block at `block` written whole with bytes of that `hash`.
 bool digestAfterBlockWrite(FileDigest& d, const FileReader& read, int64_t block,

@@ -161,6 +161,15 @@ class Recorded {
         }
         return digestRead_->digest == r.whole;
     }
+    // The record is whole, no other program had the file, and it says the file, not being
+    // written, holds fewer of its log's frames than the record knows were saved to the log; the
+    // file is the one it describes: only a log that reaches that frame holds every save.
+    bool savesInTheLog() {
+        if (!any() || read_.damaged) return false;
+        const WriteRecord& r = record();
+        return !r.others && !r.writing && r.heldKnown && r.log.known &&
+               r.log.frame > r.heldThrough && holdsTheDigest();
+    }
     bool midWrite() const {
         return any() && !read_.damaged && !record().others && record().writing;
     }
@@ -426,6 +435,27 @@ SideFiles unsettled(const std::string& log, const Recorded& recorded) {
     return s;
 }
 
+// The record says the log holds saves the file does not, and what lies at the log's name does not
+// reach the last of them: the file alone would open without them.
+SideFiles logLost(const std::string& log, const Recorded& recorded) {
+    const WriteRecord& r = recorded.record();
+    LogName since = r.log;
+    since.frame = 0;
+    SideFiles s;
+    s.verdict = SideFiles::Verdict::Unsettled;
+    s.file = log;
+    const std::string frame = std::to_string(r.log.frame);
+    s.reason =
+        "the program's record of it says its write-ahead log holds saves the database "
+        "does not, and the log that holds them, " +
+        log + " up to its frame " + frame +
+        ", is not beside it: " + logAsFound(log, r.log, since, s.logFound);
+    s.detail = "the program's record of the file (" + recorded.path() + ") knows frame " + frame +
+               " of the log " + saltsText(r.log) + " on the disk, and says the database holds " +
+               std::to_string(r.heldThrough) + " of its frames";
+    return s;
+}
+
 // The record names the log beside the file, and describes neither the file as it lies nor the
 // file the whole log makes of it: the log would be played over writes the record does not know
 // of, and undo them.
@@ -471,6 +501,36 @@ SideFiles otherMoment(const std::string& log, const Recorded& recorded, const Lo
                ", whose checkpoint set out to take in frame " +
                std::to_string(recorded.record().attempted.frame);
     return s;
+}
+
+// The record says a checkpoint was under way, the log beside the file completes it, and whether
+// the file is a moment of it cannot be told (the record keeps no list of the pages it writes, or
+// none that is whole): taken in unseen, the log would make a mix of two moments of an older file
+// put back, so it is refused as one that is no moment is.
+SideFiles momentUnknown(const std::string& log, const Recorded& recorded, const LogName& found,
+                        const std::string& why) {
+    SideFiles s = otherMoment(log, recorded, found, why);
+    s.reason = "the program's record of it (" + recorded.path() +
+               ") says a checkpoint was part way through taking the log beside it (" + log +
+               ") into it, and whether the database is as that checkpoint leaves it cannot be "
+               "told: " +
+               why +
+               ". The database may be an older copy put back alone (from a backup) beside a later "
+               "record and log, or the files may have been copied one at a time while the "
+               "program was saving";
+    return s;
+}
+
+// A short note of the pages a power cut left half written, which the log writes whole.
+std::string halfWrittenNote(const std::vector<uint32_t>& pages) {
+    if (pages.empty()) return {};
+    const size_t more = pages.size() - 1;
+    return "page " + std::to_string(pages.front()) +
+           (more == 0   ? std::string()
+            : more == 1 ? std::string(" (and 1 page more)")
+                        : " (and " + std::to_string(more) + " pages more)") +
+           " of the database was half written by a checkpoint the machine stopped in, and the "
+           "log writes it whole";
 }
 
 SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& recorded) {
@@ -519,14 +579,18 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
     if (recorded.midCheckpoint()) {
         // The log completes the checkpoint (judgeBeside asked): every page it may have written
         // is in the log up to its frame, and every save the record knows of up to the last one;
-        // and the file must be a moment of it. A record that keeps no page list (an earlier
-        // release's) tells no more than that.
-        if (r.momentKnown) {
-            const Moment m = recorded.moment(path);
-            if (m.verdict == Moment::Verdict::Differs)
-                return otherMoment(path, recorded, s.logFound, m.detail);
-        }
+        // and the file must be a moment of it. Where the record keeps no page list (pages it
+        // lists none of, a prediction that failed, a list cut off, an earlier release's record)
+        // only the file the whole log makes is known.
+        Moment m;
+        m.detail = "the record keeps no list of the pages the checkpoint writes";
+        if (r.momentKnown) m = recorded.moment(path);
+        if (m.verdict == Moment::Verdict::Differs)
+            return otherMoment(path, recorded, s.logFound, m.detail);
+        if (m.verdict == Moment::Verdict::CannotTell && !recorded.holdsTheWhole())
+            return momentUnknown(path, recorded, s.logFound, m.detail);
         s.vouched = true;
+        s.halfWritten = halfWrittenNote(m.halfWritten);
         return s;
     }
     if (reaches) {
@@ -696,6 +760,8 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
         if (!recorded.holdsTheWhole()) return unsettled(log, recorded);
         return afterAWholeCheckpoint(log, recorded);
     }
+    if (recorded.savesInTheLog() && !completes(log, recorded.record().log, recorded.record().log))
+        return logLost(log, recorded);
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
     SideFiles fromLog = judgeLog(log, one, recorded);

@@ -18,7 +18,8 @@
 //     file must be a moment of that checkpoint (CheckpointMoment.h): each page the checkpoint may
 //     write as it was when the checkpoint began or as the log has it, every other page as it was
 //     then, else it is unsettled (an older file put back alone, a later one beside an older
-//     record and log). A copy of
+//     record and log); where the record keeps no list of those pages whole, the file is unsettled
+//     too unless it is the one the whole log makes, never taken in unseen. A copy of
 //     the log taken before either frame was written cannot complete the file, and neither can no
 //     log, unless the file is the one the whole log makes (WriteRecord::whole, brought up to date
 //     at each commit after a checkpoint cut short: another program took the whole log in). Where
@@ -28,6 +29,9 @@
 //     file the whole log makes holds writes the record does not know of (the record and the log
 //     are older ones put back, or another program wrote the file since): played, the log would
 //     undo them, so the file is unsettled too;
+//   - a file the record describes and says holds fewer of its log's frames than the record
+//     knows were saved to the log (WriteRecord::heldThrough), beside no log that reaches the last
+//     of them, would open without those saves: it is unsettled, its log needed;
 //   - a journal is the file's own when the record names it by the nonce of its header.
 // One the record contradicts is not the file's: the record describes the file as it lies (its
 // digest), both its copies are whole, no process that keeps no record had the file beside the
@@ -68,7 +72,9 @@ struct SideFiles {
         InUse,    // the file is open elsewhere: what lies beside it is that connection's
         Foreign,  // `file` was not written for the database (or is not a file at all)
         // The record says a checkpoint of its log was under way, and `file` cannot complete it
-        // (it ends before the frame it needs, is another log, or is not there), or completes it
+        // (it ends before the frame it needs, is another log, or is not there), or, where the
+        // record says the log holds saves the file does not, `file` does not reach the last of
+        // them; or `file` completes it
         // beside a file that is no moment of it (`otherMoment`); or `file` is a log the record
         // names beside a file that holds writes the record does not know of (`olderRecord`).
         Unsettled,
@@ -94,8 +100,12 @@ struct SideFiles {
     // Unsettled: the record says a checkpoint was under way, `file` is the log that completes it,
     // and the file is not as that checkpoint leaves it at any of its instants
     // (CheckpointMoment.h): an older file put back alone, or a later one beside an older record
-    // and log put back.
+    // and log put back; or where the record keeps no list of the checkpoint's pages, whether it
+    // is cannot be told.
     bool otherMoment = false;
+    // TakeIn, vouched: the pages a power cut left half written inside that checkpoint, which the
+    // log writes whole, in words; empty when none was.
+    std::string halfWritten;
     // The database's digest where the judgement read the whole file (or was given it), with the
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
     // later judgement and the start's record take it instead of reading the file again.

@@ -255,19 +255,35 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
         // The file's own block, kept among its hashes, so that the next prediction (at the next
         // commit after a checkpoint cut short) reads it no more.
         uint64_t block[2] = {0, 0};
-        const int64_t at = int64_t(page - 1) * kDigestBlock;
-        if (pageSize == kDigestBlock && at + kDigestBlock <= now.size &&
+        const int64_t at = int64_t(page - 1) * pageSize;
+        if (pageSize == kDigestBlock && at + kDigestBlock <= now.size && !before &&
             !hashes.find(page - 1, block)) {
             thread_local std::vector<unsigned char> bytes(kDigestBlock);
             if (!read(at, kDigestBlock, bytes.data())) return false;
             hashOfBlock(page - 1, bytes.data(), block);
             hashes.keep(page - 1, block);
         }
-        if (before && pageSize == kDigestBlock) {
+        if (before) {
+            // What the page holds now, sector by sector (zeros past the file's end), and the sum
+            // of its blocks' hashes: the page is read, once per checkpoint.
             PageBefore p;
             p.page = page;
-            if (at + kDigestBlock <= now.size) std::copy(block, block + 2, p.hash);
-            before->push_back(p);
+            thread_local std::vector<unsigned char> bytes;
+            bytes.assign(pageSize, 0);
+            const int64_t held = std::clamp<int64_t>(now.size - at, 0, pageSize);
+            if (held > 0 && !read(at, held, bytes.data())) return false;
+            for (int64_t b = 0; b * kDigestBlock < held; ++b) {
+                const int64_t index = at / kDigestBlock + b;
+                if ((b + 1) * kDigestBlock > held) break;  // a block the file ends inside
+                hashOfBlock(index, bytes.data() + b * kDigestBlock, block);
+                hashes.keep(index, block);
+                p.hash[0] += block[0];
+                p.hash[1] += block[1];
+            }
+            p.sectors.resize(pageSize / kSector);
+            for (size_t i = 0; i < p.sectors.size(); ++i)
+                p.sectors[i] = hashOfSector(at / kSector + int64_t(i), bytes.data() + i * kSector);
+            before->push_back(std::move(p));
         }
         const bool counted =
             asWritten ? digestAfterBlockWrite(d, read, int64_t(page) - 1,

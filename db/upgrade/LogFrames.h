@@ -145,9 +145,9 @@ struct WrittenFrames {
 // the hashes this process took as it wrote them (`written`) where those are the log's, so that
 // the checkpoint that follows is the only one to hash them again; else, where `mayRead`, the
 // committed frames are read at once. The file's blocks it reads are kept in `hashes`. `through`:
-// the log's last frame the prediction counts. `before`: each page counted, with the hash its
-// block has in the file now (0 past the file's end), in the order of the pages; left empty where
-// the pages are not whole blocks.
+// the log's last frame the prediction counts. `before`: each page counted, with what the file
+// holds of it now (PageBefore: its sectors' hashes and its blocks'), in the order of the pages;
+// each page is read for it.
 bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const LogFile& log,
                    const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
                    FileDigest& out, uint32_t& through, bool mayRead = true,

@@ -77,7 +77,7 @@ void RecordedDatabase::keepMoment(WriteRecord& r, const std::vector<PageBefore>&
         while (counted != momentPages.end() && counted->page < p.page) ++counted;
         if (counted != momentPages.end() && counted->page == p.page) continue;
         added.push_back(p);
-        if (int64_t(p.page - 1) * kDigestBlock < outside.size) {
+        if (int64_t(p.page - 1) * int64_t(p.sectors.size()) * kSector < outside.size) {
             outside.sum[0] -= p.hash[0];
             outside.sum[1] -= p.hash[1];
         }
@@ -174,7 +174,8 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
         if (r.log.frame < attempt->frame) r.log = *attempt;
         std::vector<PageBefore> before;
         r.wholeKnown = predictWhole(f, r.whole, true, &before);
-        if (r.wholeKnown && digestKnown && digest.size % kDigestBlock == 0 && !before.empty())
+        if (r.wholeKnown && digestKnown && !before.empty() &&
+            digest.size % int64_t(before.front().sectors.size() * kSector) == 0)
             keepMoment(r, before);
     }
     r.checkpoint = r.log.known && r.log.frame > 0;
@@ -213,6 +214,10 @@ void RecordedDatabase::endChange() {
     if (!writing) return;
     HeldRecord held(*this);
     WriteRecord& r = held.r;
+    // SQLite syncs the file in write-ahead mode only once a checkpoint took in every frame it
+    // set out to.
+    r.heldKnown = r.checkpoint && r.attempted.known && r.log.named(r.attempted.salts);
+    r.heldThrough = r.heldKnown ? r.attempted.frame : 0;
     r.writing = false;
     r.checkpoint = false;
     r.attempted = LogName();
@@ -269,6 +274,8 @@ int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
     if (r.previous.known) r.endLog(r.previous.salts);
     r.previous = r.log.known && !r.writing ? r.log : LogName();
     r.log.set(headerSalts);
+    r.heldKnown = true;
+    r.heldThrough = 0;
     if (const int error = write(r); error != 0) return error;
     unsynced = false;
     remember(r);
@@ -287,6 +294,7 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
         if (r.log.known) r.endLog(r.log.salts);
         r.previous = LogName();
         r.log.set(headerSalts);
+        r.heldKnown = false;
         r.others = true;
         if (const int error = write(r); error != 0) return error;
     }

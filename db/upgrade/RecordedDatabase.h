@@ -117,6 +117,9 @@ struct File {
     Kind kind;
     uint64_t device, inode;      // Database: the file this handle opened
     volatile void* indexRegion;  // Database: the first region of its log index, when mapped
+    // Database: the checkpoint under way began without the record naming it: its writes are
+    // refused (SQLite takes the call that begins it as a hint, whatever it returns).
+    bool checkpointUnrecorded;
 
     // A handle of the file the record is of (not of one a rename has since put in its place).
     bool ofRecordedFile() const {

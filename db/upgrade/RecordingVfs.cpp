@@ -63,6 +63,7 @@ int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset
     switch (f->kind) {
         case Kind::Database: {
             if (!f->ofRecordedFile()) break;
+            if (f->checkpointUnrecorded) return SQLITE_IOERR_WRITE;
             if (DatabaseWriteHook hook = databaseWriteHook.load()) hook();
             std::lock_guard<std::mutex> hold(d.lock);
             if (d.beginChange(*f) != 0) return SQLITE_IOERR_WRITE;
@@ -124,6 +125,7 @@ int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
     sqlite3_file* real = f->real;
     RecordedDatabase& d = *f->db;
     if (f->ofRecordedFile()) {
+        if (f->checkpointUnrecorded) return SQLITE_IOERR_TRUNCATE;
         std::lock_guard<std::mutex> hold(d.lock);
         if (d.beginChange(*f) != 0) return SQLITE_IOERR_TRUNCATE;
         if (d.digestKnown && !digestAfterResize(d.digest, f->reader(), size, &d.hashes))
@@ -197,17 +199,22 @@ int xFileControl(sqlite3_file* file, int op, void* arg) {
     sqlite3_file* real = f->real;
     if (op == SQLITE_FCNTL_CKPT_START && f->ofRecordedFile()) {
         // Before the checkpoint's first write into the file: the record names the frame it sets
-        // out to take in.
+        // out to take in. Where it cannot (no log index in shared memory to read it from, the
+        // record not written), the checkpoint's writes are refused: SQLite goes on whatever this
+        // returns, and a checkpoint the record does not name leaves a start nothing to judge the
+        // file by. The log keeps every save; a later checkpoint tries again.
         RecordedDatabase& d = *f->db;
         LogName attempt;
         std::lock_guard<std::mutex> hold(d.lock);
         LogFile log;
         std::unique_ptr<RawFile> opened;
-        if (d.logFile(log, opened) && checkpointAttempt(f->indexRegion, log, attempt) &&
-            d.beginChange(*f, &attempt) != 0)
-            return SQLITE_IOERR_WRITE;
+        f->checkpointUnrecorded = !d.logFile(log, opened) ||
+                                  !checkpointAttempt(f->indexRegion, log, attempt) ||
+                                  d.beginChange(*f, &attempt) != 0;
+        if (f->checkpointUnrecorded) return SQLITE_IOERR_WRITE;
         return real->pMethods->xFileControl(real, op, arg);
     }
+    if (op == SQLITE_FCNTL_CKPT_DONE) f->checkpointUnrecorded = false;
     // A size hint may grow the file (with zero bytes) below the writes: a change like them.
     const bool sizes = op == SQLITE_FCNTL_SIZE_HINT || op == SQLITE_FCNTL_CHUNK_SIZE;
     if (!sizes || !f->ofRecordedFile()) return real->pMethods->xFileControl(real, op, arg);
@@ -248,6 +255,9 @@ int xShmLock(sqlite3_file* file, int offset, int n, int flags) {
     sqlite3_file* real = f->real;
     if (real->pMethods->iVersion < 2) return SQLITE_IOERR_SHMLOCK;
     const int rc = real->pMethods->xShmLock(real, offset, n, flags);
+    // The checkpointer's lock given up: the checkpoint is over.
+    constexpr int kCheckpointLock = 1;
+    if (offset == kCheckpointLock && (flags & SQLITE_SHM_UNLOCK)) f->checkpointUnrecorded = false;
     // The log's write lock given up: a save ended (its commit, if any, is in the log index).
     constexpr int kWriteLock = 0;
     if (rc == SQLITE_OK && offset == kWriteLock && (flags & SQLITE_SHM_UNLOCK) &&
@@ -349,6 +359,7 @@ int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
     f->kind = kind;
     f->device = f->inode = 0;
     f->indexRegion = nullptr;
+    f->checkpointUnrecorded = false;
     file->pMethods = &kMethods;
     if (kind == Kind::Database) {
         struct stat st {};
@@ -538,6 +549,11 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
                 from.judged->frame > fresh.log.frame)
                 fresh.log = *from.judged;
             fresh.previous = r->writing ? LogName() : r->previous;
+            // Of a log still to be taken in, the file holds what the record knew it held; after
+            // a checkpoint cut short, no frame it can count on.
+            fresh.heldKnown = true;
+            fresh.heldThrough =
+                !r->writing && r->heldKnown && r->log.named(fresh.log.salts) ? r->heldThrough : 0;
             fresh.journal = r->journal;
             fresh.hasJournalNonce = r->hasJournalNonce;
             fresh.journalNonce = r->journalNonce;
@@ -546,7 +562,11 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
             if (r->log.known) fresh.endLog(r->log.salts);
         }
     }
-    if (from.takenIn) fresh.log = *from.takenIn;
+    if (from.takenIn) {
+        fresh.log = *from.takenIn;
+        fresh.heldKnown = true;
+        fresh.heldThrough = 0;
+    }
     if (const int error = d->write(fresh); error != 0) return refused(error);
     d->remember(fresh);
     return 0;

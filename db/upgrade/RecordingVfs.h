@@ -16,7 +16,9 @@
 //     took as it wrote them into the log (the log read only where another process wrote it,
 //     LogFrames.h), and what the file holds of the pages the checkpoint may write and of the
 //     rest (WriteRecord::momentKnown), written and synced once, after SQLite's own sync of the
-//     log and before the checkpoint's first write into the file; after a checkpoint cut short,
+//     log and before the checkpoint's first write into the file (a checkpoint whose frame
+//     cannot be read, or whose record cannot be written, has its writes refused: SQLite goes on
+//     whatever that call returns); after a checkpoint cut short,
 //     each commit brings that digest and the log's last frame on the disk up to date, until a
 //     checkpoint completes the file (the log read through SQLite's own handle of it);
 //   - a rollback journal: the record names it by the nonce of its header before its first byte,

@@ -229,6 +229,7 @@ class WorkingDatabaseCheck {
         }
         KeepFrom from;
         from.vouched = side_.vouched;
+        if (side_.vouched) r_.halfWritten = side_.halfWritten;
         if (side_.vouched && side_.log && side_.logFound.known) from.judged = side_.logFound;
         from.digestRead = side_.digestRead;
         onlyTheLogsTables_ = mayCheckOnlyTheLogsTables(folder);
@@ -663,6 +664,7 @@ class WorkingDatabaseCheck {
                     setAsideIndex();
                     side_.verdict = SideFiles::Verdict::Nothing;
                     r_.takenIn.clear();
+                    r_.halfWritten.clear();
                     recordKept_ = false;
                     stopKeepingWriteRecord(database_);
                     o = without;

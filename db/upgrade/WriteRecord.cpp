@@ -44,9 +44,13 @@ constexpr size_t kSlot = kMomentAt + kMomentBody + 16;
 constexpr off_t kSlotOffset[2] = {0, 4096};  // each copy in a block of its own
 constexpr off_t kLockByte = 8192;
 // The page list of a checkpoint (WriteRecord::pageCount), past the lock byte's block: a page's
-// number and the two lanes of its block's hash, 20 bytes each.
+// number and the hash of each of its sectors. The release before kept the two lanes of its
+// block's hash instead, 20 bytes each, and no page size (WriteRecord::listPageSize 0).
 constexpr off_t kPagesAt = 12288;
-constexpr size_t kPageEntry = 20;
+constexpr size_t kBlockEntry = 20;
+size_t entrySize(uint32_t pageSize) {
+    return pageSize == 0 ? kBlockEntry : 4 + 8 * size_t(pageSize / kSector);
+}
 
 std::atomic<RecordWriteHook> hook{nullptr};
 
@@ -66,6 +70,7 @@ constexpr uint32_t kHasJournalNonce = 2;
 constexpr uint32_t kMomentKnown = 1;
 constexpr uint32_t kBootKnown = 2;
 constexpr uint32_t kCheckOwed = 4;
+constexpr uint32_t kHeldKnown = 8;
 
 void put32(unsigned char* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
@@ -146,9 +151,11 @@ void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     std::memcpy(m, kMomentMagic, 8);
     put64(m + 8, r.sequence);
     put32(m + 16, (r.momentKnown ? kMomentKnown : 0) | (r.bootKnown ? kBootKnown : 0) |
-                      (r.checkOwed ? kCheckOwed : 0));
+                      (r.checkOwed ? kCheckOwed : 0) | (r.heldKnown ? kHeldKnown : 0));
+    put32(m + 88, r.heldThrough);
     put32(m + 20, r.through);
     put32(m + 24, r.pageCount);
+    put32(m + 28, r.listPageSize);
     put64(m + 32, static_cast<uint64_t>(r.outside.size));
     put64(m + 40, r.outside.sum[0]);
     put64(m + 48, r.outside.sum[1]);
@@ -237,11 +244,14 @@ SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
     const uint32_t moment = get32(m + 16);
     r.bootKnown = moment & kBootKnown;
     r.checkOwed = moment & kCheckOwed;
+    r.heldKnown = (moment & kHeldKnown) && r.log.known;
+    r.heldThrough = get32(m + 88);
     std::memcpy(r.boot, m + 72, 16);
     if ((moment & kMomentKnown) && r.attempted.known) {
         r.momentKnown = true;
         r.through = get32(m + 20);
         r.pageCount = get32(m + 24);
+        r.listPageSize = get32(m + 28);
         r.outside.size = static_cast<int64_t>(get64(m + 32));
         r.outside.sum[0] = get64(m + 40);
         r.outside.sum[1] = get64(m + 48);
@@ -250,14 +260,16 @@ SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
     return SlotState::Whole;
 }
 
-std::string pageBytes(const std::vector<PageBefore>& pages) {
-    std::string bytes(pages.size() * kPageEntry, '\0');
+// The list of pages of `pageSize` bytes, each with its sectors' hashes.
+std::string pageBytes(const std::vector<PageBefore>& pages, uint32_t pageSize) {
+    const size_t entry = entrySize(pageSize), sectors = pageSize / kSector;
+    std::string bytes(pages.size() * entry, '\0');
     auto* at = reinterpret_cast<unsigned char*>(bytes.data());
     for (const PageBefore& p : pages) {
         put32(at, p.page);
-        put64(at + 4, p.hash[0]);
-        put64(at + 12, p.hash[1]);
-        at += kPageEntry;
+        for (size_t i = 0; i < sectors && i < p.sectors.size(); ++i)
+            put64(at + 4 + 8 * i, p.sectors[i]);
+        at += entry;
     }
     return bytes;
 }
@@ -422,6 +434,8 @@ void WriteRecord::logEnded() {
     log = LogName();
     previous = LogName();
     attempted = LogName();
+    heldKnown = false;
+    heldThrough = 0;
     wholeKnown = false;
     momentKnown = false;
     checkpoint = false;
@@ -554,12 +568,18 @@ int RecordFile::write(WriteRecord& r, bool sync, const std::vector<PageBefore>* 
     if (fd_ < 0) return EBADF;
     if (pages) {
         // The list first: a copy of the record that counts it is written only once it is there.
-        const std::string bytes = pageBytes(*pages);
+        // Every page of a list is of the log's page size; an empty list is of any.
+        const uint32_t pageSize = pages->empty()
+                                      ? uint32_t(kDigestBlock)
+                                      : uint32_t(pages->front().sectors.size() * kSector);
+        if (pageSize == 0) return EINVAL;
+        const std::string bytes = pageBytes(*pages, pageSize);
         if (const int error = writeAll(fd_, reinterpret_cast<const unsigned char*>(bytes.data()),
                                        bytes.size(), kPagesAt);
             error != 0)
             return error;
         r.pageCount = static_cast<uint32_t>(pages->size());
+        r.listPageSize = pageSize;
         checksum(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), r.pagesSum);
     }
     // The sequence goes on from the newest copy there, whoever wrote it.
@@ -595,7 +615,12 @@ std::optional<std::vector<PageBefore>> readPagesBefore(const std::string& databa
     if (!r.momentKnown) return std::nullopt;
     const int fd = openPlain(recordPath(database), O_RDONLY);
     if (fd < 0) return std::nullopt;
-    std::string bytes(size_t(r.pageCount) * kPageEntry, '\0');
+    // A list the release before wrote (4 KB pages, a hash of each one's block) is read still: a
+    // record it left after a crash is judged by whole pages, as that release judged it, which
+    // only a page a power cut left half written fails.
+    if (r.listPageSize % kSector != 0 || r.listPageSize > 65536) return std::nullopt;
+    const size_t entry = entrySize(r.listPageSize);
+    std::string bytes(size_t(r.pageCount) * entry, '\0');
     int error = 0;
     const size_t got = readAt(fd, kPagesAt, bytes.size(), bytes.data(), error);
     ::close(fd);
@@ -607,9 +632,13 @@ std::optional<std::vector<PageBefore>> readPagesBefore(const std::string& databa
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     for (PageBefore& p : pages) {
         p.page = get32(at);
-        p.hash[0] = get64(at + 4);
-        p.hash[1] = get64(at + 12);
-        at += kPageEntry;
+        if (r.listPageSize == 0) {
+            p.hash[0] = get64(at + 4);
+            p.hash[1] = get64(at + 12);
+        }
+        for (size_t i = 0; i < r.listPageSize / kSector; ++i)
+            p.sectors.push_back(get64(at + 4 + 8 * i));
+        at += entry;
     }
     return pages;
 }

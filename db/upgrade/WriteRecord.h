@@ -68,11 +68,15 @@ struct LogName {
     void set(const uint8_t* headerSalts, uint32_t lastFrame = 0, const uint32_t* sum = nullptr);
 };
 
-// A page a checkpoint may write, with the hash its block had in the file as the checkpoint began
-// (hashOfBlock; 0 where the page lay past the file's end then).
+// A page a checkpoint may write, with what it held in the file as the checkpoint began: the hash
+// of each of its sectors (hashOfSector; of zero bytes where it lay past the file's end then), by
+// which a page a power cut left half written is told from one of another moment; and the sum of
+// its blocks' hashes (hashOfBlock; 0 past the file's end), which the digest of the rest leaves
+// out. A list the release before wrote keeps no sectors: pages of 4 KB, by their block's hash.
 struct PageBefore {
     uint32_t page = 0;
     uint64_t hash[2] = {0, 0};
+    std::vector<uint64_t> sectors;
 };
 
 struct WriteRecord {
@@ -85,6 +89,13 @@ struct WriteRecord {
     bool checkpoint = false;  // while writing: the write takes `log` into the file
     LogName log, previous;
     LogName attempted;  // while a checkpoint writes: the frame it sets out to take in
+    // While the file is not being written: how many of `log`'s frames the file the digest
+    // describes holds (`heldKnown`: the record says). A start that finds no log reaching
+    // `log`'s frame beside a file holding fewer finds saves lost with the log (another program
+    // held the file as the program or a start ended, so the log stayed, and a copy of the
+    // folder was made without it).
+    bool heldKnown = false;
+    uint32_t heldThrough = 0;
     // While a checkpoint writes: the digest the file has once the whole log as it last stood is
     // taken in (by this checkpoint or any later one), by which a file a checkpoint of another
     // program completed, its log since deleted, is known for whole.
@@ -99,6 +110,8 @@ struct WriteRecord {
     FileDigest outside;
     uint32_t through = 0;
     uint32_t pageCount = 0;
+    // The size of the pages whose sectors the list keeps; 0: a list of the release before.
+    uint32_t listPageSize = 0;
     uint8_t pagesSum[16] = {};
     bool hasEnded = false;
     uint8_t ended[8] = {};
@@ -211,7 +224,8 @@ class RecordFile {
 };
 
 // The page list `r` counts (WriteRecord::pageCount), from the record file beside `database`; none
-// where it is not there whole (another write's list since written over it).
+// where it is not there whole (another write's list since written over it, or a power cut cut it
+// off).
 std::optional<std::vector<PageBefore>> readPagesBefore(const std::string& database,
                                                        const WriteRecord& r);
 

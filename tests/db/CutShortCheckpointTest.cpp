@@ -9,15 +9,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sodium.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "AnotherProgram.h"
 #include "UpgradeFixture.h"
 #include "build/Sqlite.h"
+#include "upgrade/CheckpointMoment.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/WriteRecord.h"
@@ -122,6 +125,9 @@ class CutShortCheckpoint : public Upgrade {
     void cutShort(const fs::path& into, int atWrite = 0, bool afterAPowerCut = false) {
         fs::create_directories(source().parent_path());
         fs::copy_file(shippedPath(), source(), fs::copy_options::overwrite_existing);
+        if (pageSize_ != 0)
+            exec(source(), "PRAGMA journal_mode = DELETE; PRAGMA page_size = " +
+                               std::to_string(pageSize_) + "; VACUUM");
         exec(source(), "PRAGMA journal_mode = WAL");
         fs::copy_file(source(), olderFile(), fs::copy_options::overwrite_existing);
         ASSERT_EQ(rwdb::keepWriteRecord(source().string()), 0);
@@ -151,6 +157,9 @@ class CutShortCheckpoint : public Upgrade {
         rwdb::stopKeepingWriteRecord(source().string());
         rwdb::stopKeepingWriteRecord(into.string());
     }
+
+    // The page size cutShort gives the database; 0: the shipped database's.
+    int pageSize_ = 0;
 
     rwdb::DatabaseCheck check(const fs::path& f, bool asItLies = false) {
         rwdb::CheckChoice choice;
@@ -751,6 +760,254 @@ TEST_F(CutShortCheckpoint, OpenedAsItLiesADamagedFileIsRefusedAndItsCopiesStay) 
     for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
         EXPECT_TRUE(fs::exists(k.keptAs)) << k.keptAs;
         EXPECT_EQ(bytesOf(k.keptAs), before.at(fs::path(k.file).filename().string()));
+    }
+}
+
+// A power cut inside a write of a checkpoint a reader cuts short leaves a page of it half written:
+// the disk keeps each 512-byte sector whole, so the page's first sectors are the log's image of it
+// and the rest as they were. SQLite alone opens every row (its recovery writes the page whole from
+// the log); the start takes the log in with every save, keeps nothing, and notes the page. A
+// sector that is neither as it was nor as the log has it is another moment's, and is refused.
+TEST_F(CutShortCheckpoint, APageAPowerCutLeftHalfWrittenOpensWithEverySave) {
+    struct Case {
+        const char* name;
+        bool otherSector;  // its last sector neither as it was nor as the log has it
+    };
+    const Case cases[] = {{"half as the log has it, half as it was", false},
+                          {"and its last sector of neither", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        cutShort(working(), 5, true);
+        // A page the checkpoint wrote from its fifth write on, both halves changed: the source
+        // holds the log's image of it.
+        const std::string done = bytesOf(source()), cut = bytesOf(working());
+        const size_t end = std::min(done.size(), cut.size());
+        size_t at = 0;
+        while (at + 4096 <= end && (done.compare(at, 2048, cut, at, 2048) == 0 ||
+                                    done.compare(at + 2048, 2048, cut, at + 2048, 2048) == 0))
+            at += 4096;
+        ASSERT_LE(at + 4096, end) << "the checkpoint wrote no such page after its fourth write";
+        std::string torn = done.substr(at, 2048) + cut.substr(at + 2048, 2048);
+        if (c.otherSector) torn.replace(4096 - 512, 512, 512, '\xa5');
+        {
+            std::fstream f(working(), std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(std::streamoff(at));
+            f.write(torn.data(), 4096);
+        }
+        const std::string page = std::to_string(at / 4096 + 1);
+        if (!c.otherSector) {
+            const fs::path alone = folder_ / "alone" / "RADUZU.mdb";
+            fs::remove_all(alone.parent_path());
+            copyAsKilled(working(), alone);
+            fs::remove(alone.string() + "-record");
+            EXPECT_EQ(scalar(alone, "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(rowsIn(alone), 360);
+        }
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        if (c.otherSector) {
+            ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+            EXPECT_TRUE(r.otherMoment);
+            EXPECT_NE(r.reason.find("its page " + page + ","), std::string::npos) << r.reason;
+            EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+        EXPECT_EQ(rowsIn(working()), 360);
+        EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+        EXPECT_EQ(r.takenIn, "");
+        EXPECT_NE(r.halfWritten.find("page " + page + " "), std::string::npos) << r.halfWritten;
+    }
+}
+
+// Pages of other sizes than the digest's 4 KB blocks: of 8 KB, the record keeps the checkpoint's
+// pages as of 4 KB, and an older file put back alone is refused with every file as it lay, the
+// file as the checkpoint began taken in with every save; of 1 KB, whose pages share the digest's
+// blocks (or of 2 KB), it keeps none, and a file beside the log is refused as one whose moment
+// cannot be told rather than taken in unseen.
+TEST_F(CutShortCheckpoint, AFilePutBackAloneIsJudgedWhateverItsPageSize) {
+    struct Case {
+        const char* name;
+        int pageSize;
+        bool older;  // else the file as the checkpoint began
+        bool opens;
+    };
+    const Case cases[] = {
+        {"8 KB pages, the file as the checkpoint began", 8192, false, true},
+        {"8 KB pages, an older file", 8192, true, false},
+        {"64 KB pages, an older file", 65536, true, false},
+        {"1 KB pages, the file as the checkpoint began", 1024, false, false},
+        {"1 KB pages, an older file", 1024, true, false},
+        {"2 KB pages, the file as the checkpoint began", 2048, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        pageSize_ = c.pageSize;
+        cutShort(working());
+        ASSERT_EQ(scalar(working(), "PRAGMA page_size"), std::to_string(c.pageSize));
+        fs::copy_file(c.older ? olderFile() : fileAsItBegan(), working(),
+                      fs::copy_options::overwrite_existing);
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        if (c.opens) {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(working()), 360);
+            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+            EXPECT_EQ(r.takenIn, "");
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+        EXPECT_TRUE(r.otherMoment);
+        EXPECT_FALSE(r.needsLog);
+        EXPECT_NE(r.reason.find(c.pageSize < 4096 ? "cannot be told"
+                                                  : "is not as that checkpoint leaves it"),
+                  std::string::npos)
+            << r.reason;
+        EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+    }
+}
+
+// The record the start writes before it takes in the log a checkpoint cut short left: it names
+// the log up to its last save, and the file, holding fewer of its frames, as it lies. Another
+// program holding the file as the start ends keeps the log there; a copy of the folder made without
+// it is refused as one whose log is lost, with every file as it lay; with the log it opens with
+// every save.
+std::string startsRecord;
+void keepTheFirstRecord(rwdb::RecordWriteStage stage) {
+    if (stage == rwdb::RecordWriteStage::Synced && startsRecord.empty())
+        startsRecord = bytesOf(copyFrom.string() + "-record");
+}
+
+TEST_F(CutShortCheckpoint, AStartsRecordOfALogItHasNotTakenInYetNeedsThatLog) {
+    for (const bool withLog : {true, false}) {
+        SCOPED_TRACE(withLog ? "the log beside it" : "no log");
+        fs::remove_all(folder_ / "Data");
+        cutShort(working());
+        const fs::path found = folder_ / "found" / "RADUZU.mdb";
+        fs::remove_all(found.parent_path());
+        copyAsKilled(working(), found);
+        startsRecord.clear();
+        copyFrom = working();
+        rwdb::setRecordWriteHook(keepTheFirstRecord);
+        ASSERT_EQ(check(working()).outcome, Outcome::Current);
+        rwdb::setRecordWriteHook(nullptr);
+        ASSERT_FALSE(startsRecord.empty());
+        fs::remove_all(folder_ / "Data");
+        copyAsKilled(found, working());
+        std::ofstream(working().string() + "-record", std::ios::binary | std::ios::trunc)
+            << startsRecord;
+        if (!withLog) fs::remove(working().string() + "-wal");
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        if (withLog) {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(working()), 360);
+            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+            EXPECT_EQ(r.takenIn, "");
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+        EXPECT_TRUE(r.needsLog);
+        EXPECT_NE(r.reason.find("no log is there"), std::string::npos) << r.reason;
+        EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+    }
+}
+
+// A checkpoint whose frame the record cannot name (a connection in exclusive locking mode keeps
+// the log index in its own memory, where the file layer does not read it) writes nothing into
+// the file, nor does the one at the connection's end: the log keeps every save, and the next
+// start takes it in with every row.
+TEST_F(CutShortCheckpoint, ACheckpointTheRecordCannotNameWritesNothing) {
+    fs::remove_all(folder_ / "Data");
+    fs::create_directories(folder_ / "Data");
+    fs::copy_file(shippedPath(), working());
+    exec(working(), "PRAGMA journal_mode = WAL");
+    const std::string before = bytesOf(working());
+    ASSERT_EQ(rwdb::keepWriteRecord(working().string()), 0);
+    {
+        rwdb::Database program(working().string(), SQLITE_OPEN_READWRITE);
+        program.exec("PRAGMA locking_mode = EXCLUSIVE; PRAGMA wal_autocheckpoint = 0; " +
+                     rowsSave(1, 100));
+        int log = 0, done = 0;
+        EXPECT_NE(sqlite3_wal_checkpoint_v2(program.handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                            &log, &done),
+                  SQLITE_OK);
+        EXPECT_TRUE(bytesOf(working()) == before) << "the checkpoint wrote the file";
+    }
+    rwdb::stopKeepingWriteRecord(working().string());
+    ASSERT_TRUE(fs::exists(working().string() + "-wal")) << "the log was taken in";
+    EXPECT_TRUE(bytesOf(working()) == before) << "the connection's end wrote the file";
+
+    const rwdb::DatabaseCheck r = check(working());
+
+    ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+    EXPECT_EQ(rowsIn(working()), 100);
+    EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+    EXPECT_EQ(r.takenIn, "");
+}
+
+// A record the release before left after a crash keeps its page list by the hash of each 4 KB
+// page's block: it is read still, and the file judged by whole pages: the file as the checkpoint
+// left it and as it began are moments of it, an older file is not.
+TEST_F(CutShortCheckpoint, APageListOfTheReleaseBeforeIsJudgedByWholePages) {
+    fs::remove_all(folder_ / "Data");
+    cutShort(working());
+    std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(working().string()).record;
+    ASSERT_TRUE(r && r->momentKnown);
+    const std::optional<std::vector<rwdb::PageBefore>> pages =
+        rwdb::readPagesBefore(working().string(), *r);
+    ASSERT_TRUE(pages && !pages->empty());
+    // Each page's number and its block's hash as the checkpoint began, in that release's layout.
+    const std::string began = bytesOf(fileAsItBegan());
+    std::string list;
+    auto put = [&](uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) list.push_back(char(v >> (8 * i)));
+    };
+    for (const rwdb::PageBefore& p : *pages) {
+        uint64_t h[2] = {0, 0};
+        const size_t at = size_t(p.page - 1) * 4096;
+        if (at + 4096 <= began.size()) rwdb::hashOfBlock(p.page - 1, began.data() + at, h);
+        put(p.page, 4);
+        put(h[0], 8);
+        put(h[1], 8);
+    }
+    {
+        std::fstream f(working().string() + "-record",
+                       std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(12288);
+        f.write(list.data(), std::streamsize(list.size()));
+    }
+    r->listPageSize = 0;
+    crypto_generichash(r->pagesSum, 16, reinterpret_cast<const unsigned char*>(list.data()),
+                       list.size(), nullptr, 0);
+    const fs::path asLeft = folder_ / "as-left.mdb";
+    fs::copy_file(working(), asLeft, fs::copy_options::overwrite_existing);
+    struct Case {
+        const char* name;
+        fs::path file;
+        bool holds;
+    };
+    const Case cases[] = {{"the file as the checkpoint left it", asLeft, true},
+                          {"the file as the checkpoint began", fileAsItBegan(), true},
+                          {"an older file", olderFile(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(c.file, working(), fs::copy_options::overwrite_existing);
+
+        const rwdb::Moment m =
+            rwdb::judgeMoment(working().string(), *r, working().string() + "-wal");
+
+        EXPECT_EQ(m.verdict,
+                  c.holds ? rwdb::Moment::Verdict::Holds : rwdb::Moment::Verdict::Differs)
+            << m.detail;
     }
 }
 
