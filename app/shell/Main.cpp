@@ -301,6 +301,10 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
                                             "The database %1 was open in %2 as the start began; it "
                                             "has let go of it since"))
                                      .arg(path, QString::fromStdString(r.openIn));
+        // A power cut's torn page that the log writes whole is no question for the clerk.
+        if (!r.halfWritten.empty())
+            qInfo().noquote() << QStringLiteral("The database %1 opened with every save: %2")
+                                     .arg(path, QString::fromStdString(r.halfWritten));
         showWhatLayBeside(path, r);
     }
     if (r.outcome == Outcome::Current) return true;
