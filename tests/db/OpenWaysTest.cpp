@@ -434,10 +434,10 @@ class DamagedFile : public WaysToOpen {
     };
 };
 
-// Each kept copy is a way, newest first, worked out on a copy in the work folder with nothing at
-// the database's name written or made: what SQLite's check says of it and the rows the fixture
-// wrote into it; a copy the start would not open says why. The default way is the newest copy
-// that passes the check.
+// Each kept copy is a way, newest first, worked out on a copy in the work folder with nothing
+// beside the database written or made meanwhile: what SQLite's check says of it and the rows the
+// fixture wrote into it; a copy the start would not open says why. The default way is the newest
+// copy that passes the check.
 TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
     struct Holds {
         const Copy& copy;
@@ -462,9 +462,18 @@ TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
         const rwdb::DatabaseCheck refused = check();
         ASSERT_EQ(refused.outcome, Outcome::Damaged) << refused.reason;
         const auto before = everyByte(folder_ / "Data");
+        int steps = 0, changed = 0;
 
-        const rwdb::OpenWays ways = rwdb::workOutWays(working().string(), refused, work().string());
+        // Before each step, what was made for the last one is there.
+        const rwdb::OpenWays ways =
+            rwdb::workOutWays(working().string(), refused, work().string(), [&] {
+                ++steps;
+                changed += everyByte(folder_ / "Data") != before;
+                return true;
+            });
 
+        EXPECT_GT(steps, int(std::size(want)));
+        EXPECT_EQ(changed, 0) << "a file was changed or made while the ways were worked out";
         EXPECT_TRUE(everyByte(folder_ / "Data") == before) << "a file was changed or made";
         EXPECT_TRUE(filesIn(work()).empty()) << "the copies were left";
         EXPECT_EQ(ways.savesKnown, 0);
