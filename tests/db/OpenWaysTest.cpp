@@ -537,7 +537,7 @@ TEST_F(DamagedFile, AKeptCopyTakenOpensJustWhatItHoldsAfterTheDamagedFilesAreKep
 
         const rwdb::DatabaseCheck r = check(choice);
 
-        EXPECT_EQ(bytesOf(copy), copyBytes) << "the copy was changed";
+        EXPECT_TRUE(bytesOf(copy) == copyBytes) << "the copy was changed";
         if (!opens) {
             EXPECT_EQ(r.outcome, Outcome::Damaged);
             EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
@@ -554,7 +554,7 @@ TEST_F(DamagedFile, AKeptCopyTakenOpensJustWhatItHoldsAfterTheDamagedFilesAreKep
         for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
             const std::string name = fs::path(k.file).filename().string();
             kept.insert(name);
-            EXPECT_EQ(bytesOf(k.keptAs), found.at(name)) << k.keptAs;
+            EXPECT_TRUE(bytesOf(k.keptAs) == found.at(name)) << k.keptAs << " is not as found";
             now.insert(fs::path(k.keptAs).filename().string());
         }
         // What lay at the database's name is kept (the log's index is SQLite's to rebuild), and
