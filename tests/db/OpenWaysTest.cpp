@@ -422,9 +422,13 @@ class DamagedFile : public WaysToOpen {
         usedByTheProgram(working(), rowSaves(98712, 1, 3, true));
         rwdb::stopKeepingWriteRecord(working().string());
         ASSERT_TRUE(fs::exists(working().string() + "-record"));
-        std::fstream f(working(), std::ios::in | std::ios::out | std::ios::binary);
+        schemaGarbled(working());
+    }
+
+    static void schemaGarbled(const fs::path& file) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(100);
-        const std::string garbage(1000, '\x5a');
+        const std::string garbage(400, '\x5a');
         f.write(garbage.data(), std::streamsize(garbage.size()));
     }
 
@@ -571,6 +575,49 @@ TEST_F(DamagedFile, AKeptCopyTakenOpensJustWhatItHoldsAfterTheDamagedFilesAreKep
         for (const fs::path& f : filesIn(folder_ / "Data")) there.insert(f.filename().string());
         EXPECT_TRUE(there == now) << "a file was left at a name of its own";
     }
+}
+
+// The copy chosen cannot be written at the database's name (its disk is full once the damaged
+// file is kept): the damaged file is put back where it lay and refused, saying why; the copy kept
+// of it as found stays, and nothing else is left.
+TEST_F(DamagedFile, ACopyThatFindsNoRoomLeavesTheDamagedFileWhereItLay) {
+    FullFolder data(folder_ / "Data");
+    ASSERT_TRUE(data.ready()) << data.why;
+    // Files small enough for a small disk: the program's tables alone in pages of 512 bytes, and a
+    // copy of them kept with 30 rows of 1000 bytes more.
+    std::string schema = "PRAGMA page_size = 512; ";
+    for (const char* table : {"QVN_LEAS", "OSB_VEMO_FORMS", "LEA_FORMS_STATUS", "CONTACTS",
+                              "ComponentType", "ComponentConfiguration"})
+        schema += "CREATE TABLE " + std::string(table) + " (x); ";
+    schema += "PRAGMA user_version = " + std::to_string(rwdb::kSchemaVersion) + "; ";
+    exec(beside(kCurrent),
+         schema +
+             "CREATE TABLE Lines (line TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+             "SELECT i + 1 FROM n WHERE i < 30) INSERT INTO Lines SELECT printf('%01000d', i) "
+             "FROM n;");
+    exec(working(), schema);
+    schemaGarbled(working());
+    ASSERT_EQ(check().outcome, Outcome::Damaged);
+    data.fill();
+    const fs::path filler = data.path() / "filler";
+    fs::resize_file(filler, fs::file_size(filler) - 2 * 4096);
+    const auto found = everyByte(data.path());
+    rwdb::CheckChoice choice;
+    choice.way = Way::KeptCopy;
+    choice.keptCopy = beside(kCurrent).string();
+
+    const rwdb::DatabaseCheck r = check(choice);
+
+    EXPECT_EQ(r.outcome, Outcome::Damaged);
+    EXPECT_TRUE(r.noRoom);
+    EXPECT_NE(r.reason.find("could not be copied"), std::string::npos) << r.reason;
+    EXPECT_TRUE(r.wentBackTo.empty());
+    ASSERT_EQ(r.kept.size(), 1u);
+    EXPECT_EQ(r.kept[0].file, working().string());
+    EXPECT_TRUE(bytesOf(r.kept[0].keptAs) == found.at("RADUZU.mdb"));
+    auto now = everyByte(data.path());
+    now.erase(fs::path(r.kept[0].keptAs).filename().string());
+    EXPECT_TRUE(now == found) << "a file is not where it lay, or one was left";
 }
 
 }  // namespace
