@@ -509,14 +509,15 @@ TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
 
 // A kept copy taken: the files at the database's name are kept byte for byte as found, then go;
 // the database opened holds what the copy holds (one of an earlier layout upgraded), and the copy
-// is as it was. A copy the start would not open, or one not kept beside the database, is refused
-// with every file as it lay and nothing kept.
+// is as it was. A copy the start would not open, one not kept beside the database, or a file
+// another program has open, is refused with every file as it lay and nothing kept.
 TEST_F(DamagedFile, AKeptCopyTakenOpensJustWhatItHoldsAfterTheDamagedFilesAreKept) {
     struct Case {
         size_t damage;     // in `damages`
         const char* copy;  // beside the database ("": the shipped database, kept elsewhere)
         Outcome outcome;
         const char* reason;  // of a refusal
+        bool held = false;   // another program reads the damaged file meanwhile
     };
     const Case cases[] = {
         {0, kCurrent.name, Outcome::Current, ""},
@@ -525,14 +526,21 @@ TEST_F(DamagedFile, AKeptCopyTakenOpensJustWhatItHoldsAfterTheDamagedFilesAreKep
         {0, kDamaged.name, Outcome::Damaged, "fails SQLite's check"},
         {0, kLater.name, Outcome::Damaged, "later layout"},
         {0, "", Outcome::Damaged, "no copy kept beside it"},
+        {0, kCurrent.name, Outcome::InUse, "has it open", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(damages[c.damage].first) + ", " + (*c.copy ? c.copy : "shipped"));
         (this->*damages[c.damage].second)();
         ASSERT_EQ(check().outcome, Outcome::Damaged);
+        std::unique_ptr<AnotherProgram> other;
+        if (c.held) {
+            other = std::make_unique<AnotherProgram>(working());
+            ASSERT_TRUE(other->run("BEGIN; SELECT count(*) FROM ImportContactInfo;"))
+                << other->said();
+        }
         const auto found = everyByte(folder_ / "Data");
         const fs::path copy = *c.copy ? folder_ / "Data" / c.copy : shippedPath();
-        const bool opens = c.outcome != Outcome::Damaged;
+        const bool opens = c.outcome == Outcome::Current || c.outcome == Outcome::Upgraded;
         const auto holds = opens ? contentOf(copy) : decltype(contentOf(copy)){};
         const std::string copyBytes = bytesOf(copy);
         rwdb::CheckChoice choice;
@@ -542,8 +550,9 @@ TEST_F(DamagedFile, AKeptCopyTakenOpensJustWhatItHoldsAfterTheDamagedFilesAreKep
         const rwdb::DatabaseCheck r = check(choice);
 
         EXPECT_TRUE(bytesOf(copy) == copyBytes) << "the copy was changed";
+        if (other) other->kill();
         if (!opens) {
-            EXPECT_EQ(r.outcome, Outcome::Damaged);
+            EXPECT_EQ(r.outcome, c.outcome);
             EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
             EXPECT_TRUE(r.wentBackTo.empty());
             EXPECT_TRUE(r.kept.empty());
