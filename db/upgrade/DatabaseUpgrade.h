@@ -175,15 +175,17 @@ struct DatabaseCheck {
 // written): one not kept beside the database, failing SQLite's check, of a later layout or no
 // database of the program's refuses the file as Damaged, and so does another process holding
 // the file (InUse), each with nothing kept or moved. Then every file at the database's name (the
-// database, its -journal and -wal, the record) is kept byte for byte as found (`kept`); they and
-// the log's index are renamed out of the way beside it ("<file>-damaged-<time>"); a copy of the
-// kept copy's bytes is written under a work name, synced and renamed to the database's name; and
-// the files renamed go, their copies in `kept` holding them. The start then goes on with that
-// file as with any (one of an earlier layout upgraded), and `wentBackTo` names the copy. A
-// failure before the copy has the database's name renames the files back where they lay and
-// refuses the file as Damaged, saying why; the copies kept as found stay, whatever follows. A
-// start cut off in between (a kill, a power cut) leaves them under the "-damaged-" names, each
-// kept as found too.
+// database, its -journal and -wal, the record) is kept byte for byte as found (`kept`); a copy of
+// the kept copy's bytes is written beside it under a work name and synced; the -journal, the -wal
+// with its index and the record are renamed out of the way ("<file>-damaged-<time>"); the copy is
+// renamed to the database's name in the damaged file's place, so that the name holds one or the
+// other, never neither; and the files renamed go, their copies in `kept` holding them. The start
+// then goes on with that file as with any (one of an earlier layout upgraded), and `wentBackTo`
+// names the copy. A failure before the copy has the database's name leaves the damaged files
+// where they lay (those renamed are renamed back) and refuses the file as Damaged, saying why;
+// the copies kept as found stay, whatever follows. A start cut off in between (a kill, a power
+// cut) may leave the copy beside it under its work name ("<name>.making-<process id>"), and the
+// damaged file's -journal, -wal and record under the "-damaged-" names, each kept as found too.
 struct CheckChoice {
     enum class Way { SQLiteWould, WithTheLog, WithoutTheLog, KeptCopy };
     bool asItLies = false;

@@ -335,37 +335,38 @@ bool upgradeparts::goBackToKeptCopy(
                           file + ": " + std::strerror(error));
         }
     }
-    // A log or journal of the damaged file left at its name would be played into the copy; the
-    // log's index goes with the log.
-    if (exists(beside + "-shm")) found.push_back(beside + "-shm");
-    std::vector<std::pair<std::string, std::string>> moved;
-    auto putBack = [&] {
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
-            files::RenameToNew(it->second, it->first);
-    };
-    for (const std::string& file : found) {
-        std::string keptAs;
-        if (const int error = aside(file, keptAs); error != 0) {
-            putBack();
-            return refuse(Outcome::Damaged,
-                          "the damaged files could not be moved out of the way for the copy "
-                          "chosen: " +
-                              std::string(std::strerror(error)),
-                          file + ": " + std::strerror(error));
-        }
-        moved.emplace_back(file, keptAs);
-    }
+    // Written whole beside it first: the name holds the damaged file or the copy, never neither.
+    const std::string work = files::DatabaseWorkName(beside, "making");
     try {
-        copyBytes(copy, beside, mode);
+        copyBytes(copy, work, mode);
     } catch (const SqliteError& e) {
-        putBack();
         r.noRoom = e.code() == SQLITE_FULL;
-        std::string words = inWords(e.code());
+        const std::string words = inWords(e.code());
         return refuse(Outcome::Damaged,
-                      chosen + "could not be copied to its name" +
+                      chosen + "could not be copied beside it" +
                           (words.empty() ? std::string() : ": " + words),
                       e.what());
     }
+    // A journal or log of the damaged file left at its name would be played into the copy; the
+    // log's index and the record describe the damaged file. The rename replaces the file itself.
+    std::vector<std::pair<std::string, std::string>> moved;
+    auto putBack = [&](const std::string& file, int error) {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            files::RenameToNew(it->second, it->first);
+        ::unlink(work.c_str());
+        return refuse(Outcome::Damaged,
+                      chosen + "could not take its place: " + std::string(std::strerror(error)),
+                      file + ": " + std::strerror(error));
+    };
+    for (const std::string& file :
+         {beside + "-journal", beside + "-wal", beside + "-shm", recordPath(database)}) {
+        std::string keptAs;
+        if (!exists(file)) continue;
+        if (const int error = aside(file, keptAs); error != 0) return putBack(file, error);
+        moved.emplace_back(file, keptAs);
+    }
+    if (const int error = files::RenameIntoPlace(work, beside); error != 0)
+        return putBack(beside, error);
     // Kept as found, they may go.
     for (const auto& [file, keptAs] : moved) ::unlink(keptAs.c_str());
     r.wentBackTo = copy;

@@ -586,9 +586,9 @@ TEST_F(DamagedFile, AKeptCopyTakenOpensJustWhatItHoldsAfterTheDamagedFilesAreKep
     }
 }
 
-// The copy chosen cannot be written at the database's name (its disk is full once the damaged
-// file is kept): the damaged file is put back where it lay and refused, saying why; the copy kept
-// of it as found stays, and nothing else is left.
+// The copy chosen cannot be written beside the database (its disk is full once the damaged file
+// and its record are kept): the damaged file and its record are where they lay, refused, saying
+// why; the copies kept of them as found stay, and nothing else is left.
 TEST_F(DamagedFile, ACopyThatFindsNoRoomLeavesTheDamagedFileWhereItLay) {
     FullFolder data(folder_ / "Data");
     ASSERT_TRUE(data.ready()) << data.why;
@@ -605,11 +605,17 @@ TEST_F(DamagedFile, ACopyThatFindsNoRoomLeavesTheDamagedFileWhereItLay) {
              "SELECT i + 1 FROM n WHERE i < 30) INSERT INTO Lines SELECT printf('%01000d', i) "
              "FROM n;");
     exec(working(), schema);
+    usedByTheProgram(working(), "INSERT INTO CONTACTS VALUES (1)");
+    rwdb::stopKeepingWriteRecord(working().string());
     schemaGarbled(working());
     ASSERT_EQ(check().outcome, Outcome::Damaged);
+    // Room for what is kept as found, in the disk's blocks of 4096 bytes, and a block more.
+    auto blocks = [](const fs::path& f) { return (fs::file_size(f) + 4095) / 4096; };
+    const auto room = blocks(working()) + blocks(working().string() + "-record") + 1;
+    ASSERT_LT(room, blocks(beside(kCurrent)));
     data.fill();
     const fs::path filler = data.path() / "filler";
-    fs::resize_file(filler, fs::file_size(filler) - 2 * 4096);
+    fs::resize_file(filler, fs::file_size(filler) - room * 4096);
     const auto found = everyByte(data.path());
     rwdb::CheckChoice choice;
     choice.way = Way::KeptCopy;
@@ -621,11 +627,13 @@ TEST_F(DamagedFile, ACopyThatFindsNoRoomLeavesTheDamagedFileWhereItLay) {
     EXPECT_TRUE(r.noRoom);
     EXPECT_NE(r.reason.find("could not be copied"), std::string::npos) << r.reason;
     EXPECT_TRUE(r.wentBackTo.empty());
-    ASSERT_EQ(r.kept.size(), 1u);
-    EXPECT_EQ(r.kept[0].file, working().string());
-    EXPECT_TRUE(bytesOf(r.kept[0].keptAs) == found.at("RADUZU.mdb"));
+    ASSERT_EQ(r.kept.size(), 2u);
     auto now = everyByte(data.path());
-    now.erase(fs::path(r.kept[0].keptAs).filename().string());
+    for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+        const std::string name = fs::path(k.file).filename().string();
+        EXPECT_TRUE(bytesOf(k.keptAs) == found.at(name)) << k.keptAs << " is not as found";
+        now.erase(fs::path(k.keptAs).filename().string());
+    }
     EXPECT_TRUE(now == found) << "a file is not where it lay, or one was left";
 }
 
