@@ -441,7 +441,7 @@ class DamagedFile : public WaysToOpen {
 // Each kept copy is a way, newest first, worked out on a copy in the work folder with nothing
 // beside the database written or made meanwhile: what SQLite's check says of it and the rows the
 // fixture wrote into it; a copy the start would not open says why. The default way is the newest
-// copy that passes the check.
+// copy that passes the check, and none where none worked out does; a stop leaves the rest.
 TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
     struct Holds {
         const Copy& copy;
@@ -505,6 +505,19 @@ TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
             }
         }
     }
+
+    // Stopped before the second copy's check (each copy and each check is a step): the copies
+    // from there on are not worked out, and the one that was fails the check, so none is taken.
+    int calls = 0;
+    const rwdb::OpenWays stopped = rwdb::workOutWays(working().string(), check(), work().string(),
+                                                     [&] { return ++calls != 4; });
+    EXPECT_TRUE(stopped.stopped);
+    ASSERT_EQ(stopped.ways.size(), std::size(want));
+    EXPECT_TRUE(stopped.ways[0].workedOut);
+    for (size_t i = 1; i < stopped.ways.size(); ++i)
+        EXPECT_NE(stopped.ways[i].whyNot.find("stopped"), std::string::npos) << want[i].copy.name;
+    EXPECT_EQ(stopped.preferred, stopped.ways.size());
+    EXPECT_TRUE(filesIn(work()).empty()) << "the copies were left";
 }
 
 // A kept copy taken: the files at the database's name are kept byte for byte as found, then go;
