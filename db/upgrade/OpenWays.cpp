@@ -311,7 +311,8 @@ bool upgradeparts::goBackToKeptCopy(
     // Judged where it lies before anything at the database's name is touched.
     const OpenWay way = keptCopyWay(copy, copy);
     if (!way.workedOut)
-        return refuse(Outcome::Damaged, chosen + "cannot take it: " + way.whyNot, way.whyNot);
+        return refuse(Outcome::Damaged, chosen + "cannot take its place: " + way.whyNot,
+                      way.whyNot);
     if (!way.passes)
         return refuse(Outcome::Damaged, chosen + "fails SQLite's check too", way.damage);
     if (const long holder = heldElsewhere(database); holder != 0)
