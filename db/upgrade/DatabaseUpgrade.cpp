@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "build/DatabaseBuilder.h"
@@ -78,6 +79,19 @@ std::vector<std::string> objectNames(Database& db, const std::string& schema,
     std::vector<std::string> names;
     while (st.step()) names.push_back(st.text(0));
     return names;
+}
+
+// Tables every database of the program has had from its first layout on: a SQLite file without
+// them belongs to another program.
+constexpr const char* kOwnTables[] = {"QVN_LEAS", "OSB_VEMO_FORMS", "LEA_FORMS_STATUS",
+                                      "CONTACTS", "ComponentType",  "ComponentConfiguration"};
+
+std::string missingOwnTable(Database& db) {
+    std::set<std::string> tables;
+    for (const std::string& name : objectNames(db, "main", "table")) tables.insert(lower(name));
+    for (const char* own : kOwnTables)
+        if (!tables.count(lower(own))) return own;
+    return {};
 }
 
 // What a failure of SQLite means to the clerk; empty when it says nothing of use.

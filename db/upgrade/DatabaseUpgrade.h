@@ -103,8 +103,8 @@ struct DatabaseCheck {
     // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it; or
     // the log holds saves the file does not, and `stray` does not reach the last of them.
     bool needsLog = false;
-    // StrayFile, Unsettled: the copies the start keeps of what it found found no room on the
-    // disk.
+    // StrayFile, Unsettled, Damaged: the copies the start keeps of what it found found no room
+    // on the disk.
     bool noRoom = false;
     // Unsettled: `stray` is a log the record names, and the file holds writes the record does
     // not know of, which the log would undo (the record and log older ones put back, or the file
@@ -152,6 +152,9 @@ struct DatabaseCheck {
     // Current, Upgraded: the pages a power cut left half written inside a checkpoint, which the
     // log it took in wrote whole, in words (for the program's log); empty when none was.
     std::string halfWritten;
+    // The kept copy the clerk chose to go back to (CheckChoice::KeptCopy), a copy of which took
+    // the damaged database's place; empty where none did. The damaged files are in `kept`.
+    std::string wentBackTo;
 };
 
 // How the start goes on with a file it would refuse as unsettled (a checkpoint part way through
@@ -171,10 +174,28 @@ struct DatabaseCheck {
 // where it leaves the file failing SQLite's check, the file is refused as Damaged, no other choice
 // made (a log it was to take in left where it lay); WithTheLog without a log beside the file is
 // refused as Unsettled before anything is kept.
+// `way` KeptCopy, for a file refused as Damaged: the copy `keptCopy` the clerk chose of those
+// workOutWays gave (one of keptCopies, DatabaseCopy.h) takes the database's place, `asItLies` or
+// not. First it is judged as workOutWays judged it (keptCopyWay, read where it lies, never
+// written): one not kept beside the database, failing SQLite's check, of a later layout or no
+// database of the program's refuses the file as Damaged, and so does another process holding
+// the file (InUse), each with nothing kept or moved. Then every file at the database's name (the
+// database, its -journal and -wal, the record) is kept byte for byte as found (`kept`); a copy of
+// the kept copy's bytes is written beside it under a work name and synced; the -journal, the -wal
+// with its index and the record are renamed out of the way ("<file>-damaged-<time>"); the copy is
+// renamed to the database's name in the damaged file's place, so that the name holds one or the
+// other, never neither; and the files renamed go, their copies in `kept` holding them. The start
+// then goes on with that file as with any (one of an earlier layout upgraded), and `wentBackTo`
+// names the copy. A failure before the copy has the database's name leaves the damaged files
+// where they lay (those renamed are renamed back) and refuses the file as Damaged, saying why;
+// the copies kept as found stay, whatever follows. A start cut off in between (a kill, a power
+// cut) may leave the copy beside it under its work name ("<name>.making-<process id>"), and the
+// damaged file's -journal, -wal and record under the "-damaged-" names, each kept as found too.
 struct CheckChoice {
-    enum class Way { SQLiteWould, WithTheLog, WithoutTheLog };
+    enum class Way { SQLiteWould, WithTheLog, WithoutTheLog, KeptCopy };
     bool asItLies = false;
     Way way = Way::SQLiteWould;
+    std::string keptCopy;  // KeptCopy: the copy chosen (OpenWay::copy)
     std::function<bool(const std::string& holder)> whileHeld;
 };
 

@@ -8,14 +8,19 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 
+#include "build/DatabaseBuilder.h"
 #include "build/Sqlite.h"
+#include "files/WorkFile.h"
 #include "upgrade/DatabaseCopy.h"
+#include "upgrade/JournalCheck.h"
 #include "upgrade/LogFrames.h"
 #include "upgrade/RawFile.h"
 #include "upgrade/UpgradeParts.h"
+#include "upgrade/WriteRecord.h"
 
 namespace rwdb {
 
@@ -151,6 +156,26 @@ int64_t savesTaken(const std::string& copy) {
     return read.reachesWanted ? read.wantedCommits : 0;
 }
 
+// A kept copy the start would open as the working database once in place, as it judges one
+// (WorkingDatabaseCheck.cpp): the program's, of its layout or an earlier one it upgrades; else
+// why not, in `whyNot`.
+bool opensAsTheWorkingDatabase(Database& db, OpenWay& way) {
+    way.version = userVersion(db);
+    if (way.version > kSchemaVersion) {
+        way.whyNot = "it is of a later layout (version " + std::to_string(way.version) +
+                     ") than this program knows (version " + std::to_string(kSchemaVersion) + ")";
+        return false;
+    }
+    const std::string missing = missingOwnTable(db);
+    if (way.version <= 0 || !missing.empty()) {
+        way.whyNot = "it is no database of the program's: " +
+                     (way.version <= 0 ? std::string("it carries no layout version")
+                                       : "it has no table " + missing);
+        return false;
+    }
+    return true;
+}
+
 // One way on the copy `copy`: the file alone, as it lies, or with the log copied beside it, as
 // SQLite takes it in (its checkpoint on close left out: the copy goes anyway).
 void workOut(const std::string& copy, OpenWay& way, const std::string& folder) {
@@ -159,6 +184,7 @@ void workOut(const std::string& copy, OpenWay& way, const std::string& folder) {
         Database db(withLog ? copy : fileUri(copy, kUnchanging),
                     withLog ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         if (withLog) sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (way.kind == Kind::KeptCopy && !opensAsTheWorkingDatabase(db, way)) return;
         checkAndCount(db, way);
         way.saves = withLog ? savesTaken(copy) : 0;
         way.workedOut = true;
@@ -188,10 +214,170 @@ size_t preferredOf(const std::vector<OpenWay>& ways) {
     return best;
 }
 
+// "2 January 2027, 09:45": the local time `when`.
+std::string dateInWords(std::time_t when) {
+    static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
+    std::tm local{};
+    localtime_r(&when, &local);
+    char time[8];
+    std::strftime(time, sizeof time, "%H:%M", &local);
+    return std::to_string(local.tm_mday) + " " + kMonths[local.tm_mon] + " " +
+           std::to_string(local.tm_year + 1900) + ", " + time;
+}
+
+OpenWay keptCopyOf(const std::string& copy) {
+    OpenWay way;
+    way.kind = Kind::KeptCopy;
+    way.copy = copy;
+    struct stat st {};
+    if (::stat(copy.c_str(), &st) == 0) way.copyDate = dateInWords(st.st_mtim.tv_sec);
+    return way;
+}
+
+// The ways of a damaged file: its kept copies, newest first, each copied into the work folder and
+// worked out there, the copy removed before the next is made.
+OpenWays keptCopyWays(const std::string& database, const std::string& workFolder,
+                      const std::function<bool()>& goOn) {
+    OpenWays out;
+    for (const std::string& copy : keptCopies(database)) out.ways.push_back(keptCopyOf(copy));
+    auto goingOn = [&] {
+        if (!out.stopped && goOn && !goOn()) out.stopped = true;
+        return !out.stopped;
+    };
+    CopiesFolder folder(workFolder);
+    for (OpenWay& way : out.ways) {
+        if (!goingOn()) {
+            way.whyNot = "the work was stopped before it came to this way";
+            continue;
+        }
+        if (folder.path().empty()) {
+            way.whyNot = "no folder for the copies could be made in " + workFolder + ": " +
+                         std::strerror(folder.error());
+            continue;
+        }
+        const std::string copy = (fs::path(folder.path()) / fs::path(way.copy).filename()).string();
+        try {
+            copyBytes(way.copy, copy, 0600);
+        } catch (const SqliteError& e) {
+            way.whyNot = whyNotOf(e.code(), e.what(), workFolder);
+            continue;
+        }
+        if (goingOn())
+            workOut(copy, way, workFolder);
+        else
+            way.whyNot = "the work was stopped before it came to this way";
+        std::error_code ignored;
+        fs::remove(copy, ignored);
+    }
+    out.preferred = out.ways.size();
+    for (size_t i = 0; i < out.ways.size() && out.preferred == out.ways.size(); ++i)
+        if (out.ways[i].workedOut && out.ways[i].passes) out.preferred = i;
+    return out;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
+
+OpenWay keptCopyWay(const std::string& copy, const std::string& file) {
+    OpenWay way = keptCopyOf(copy);
+    workOut(file, way, fs::path(file).parent_path().string());
+    return way;
+}
+
+bool upgradeparts::goBackToKeptCopy(
+    const std::string& database, const std::string& beside, const std::string& copy,
+    DatabaseCheck& r, const std::function<int(const std::string& file)>& keep,
+    const std::function<int(const std::string& file, std::string& keptAs)>& aside) {
+    using Outcome = DatabaseCheck::Outcome;
+    auto refuse = [&](Outcome outcome, std::string reason, std::string detail) {
+        r.outcome = outcome;
+        r.reason = std::move(reason);
+        r.detail = std::move(detail);
+        return false;
+    };
+    const std::string chosen = "the copy chosen to take its place, " + copy + ", ";
+    bool keptBeside = false;
+    for (const std::string& kept : keptCopies(database)) {
+        std::error_code ec;
+        keptBeside = keptBeside || fs::equivalent(kept, copy, ec);
+    }
+    if (!keptBeside) return refuse(Outcome::Damaged, chosen + "is no copy kept beside it", copy);
+    // Judged where it lies before anything at the database's name is touched.
+    const OpenWay way = keptCopyWay(copy, copy);
+    if (!way.workedOut)
+        return refuse(Outcome::Damaged, chosen + "cannot take its place: " + way.whyNot,
+                      way.whyNot);
+    if (!way.passes)
+        return refuse(Outcome::Damaged, chosen + "fails SQLite's check too", way.damage);
+    if (const long holder = heldElsewhere(database); holder != 0)
+        return refuse(Outcome::InUse,
+                      processName(holder) +
+                          " has it open, and the copy chosen takes its place only once no other "
+                          "program has it",
+                      copy);
+
+    const unsigned mode = filePermissions(beside);
+    std::vector<std::string> found;
+    for (const std::string& file :
+         {beside, beside + "-journal", beside + "-wal", recordPath(database)})
+        if (exists(file)) found.push_back(file);
+    for (const std::string& file : found) {
+        if (const int error = keep(file); error != 0) {
+            r.noRoom = error == ENOSPC;
+            return refuse(Outcome::Damaged,
+                          "a copy of the files as they were found could not be kept: " +
+                              std::string(std::strerror(error)),
+                          file + ": " + std::strerror(error));
+        }
+    }
+    // Written whole beside it first: the name holds the damaged file or the copy, never neither.
+    const std::string work = files::DatabaseWorkName(beside, "making");
+    try {
+        copyBytes(copy, work, mode);
+    } catch (const SqliteError& e) {
+        r.noRoom = e.code() == SQLITE_FULL;
+        const std::string words = inWords(e.code());
+        return refuse(Outcome::Damaged,
+                      chosen + "could not be copied beside it" +
+                          (words.empty() ? std::string() : ": " + words),
+                      e.what());
+    }
+    // A journal or log of the damaged file left at its name would be played into the copy; the
+    // log's index and the record describe the damaged file. The rename replaces the file itself.
+    std::vector<std::pair<std::string, std::string>> moved;
+    auto putBack = [&](const std::string& file, int error) {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            files::RenameToNew(it->second, it->first);
+        ::unlink(work.c_str());
+        return refuse(Outcome::Damaged,
+                      chosen + "could not take its place: " + std::string(std::strerror(error)),
+                      file + ": " + std::strerror(error));
+    };
+    for (const std::string& file :
+         {beside + "-journal", beside + "-wal", beside + "-shm", recordPath(database)}) {
+        std::string keptAs;
+        if (!exists(file)) continue;
+        if (const int error = aside(file, keptAs); error != 0) return putBack(file, error);
+        moved.emplace_back(file, keptAs);
+    }
+    if (const int error = files::RenameIntoPlace(work, beside); error != 0)
+        return putBack(beside, error);
+    // Kept as found, they may go.
+    for (const auto& [file, keptAs] : moved) ::unlink(keptAs.c_str());
+    r.wentBackTo = copy;
+    return true;
+}
 
 OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
                      const std::string& workFolder, const std::function<bool()>& goOn) {
+    if (refused.outcome == DatabaseCheck::Outcome::Damaged)
+        return keptCopyWays(database, workFolder, goOn);
     OpenWays out;
     if (refused.outcome != DatabaseCheck::Outcome::Unsettled) return out;
     const std::string log = resolvedPath(database) + "-wal";

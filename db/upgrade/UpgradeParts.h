@@ -5,6 +5,7 @@
 // (DatabaseUpgrade.cpp) share. Not for use outside db/upgrade.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ int userVersion(Database& db);
 // The names of the schema's objects of one type, in the order they were made.
 std::vector<std::string> objectNames(Database& db, const std::string& schema,
                                      const std::string& type);
+// The first of the tables every database of the program has that `db` lacks; empty when it has
+// them all.
+std::string missingOwnTable(Database& db);
 // What a failure of SQLite means to the clerk; empty when it says nothing of use.
 std::string inWords(int code);
 // "yyyymmdd-hhmmss" of the local time `when`, in the names of the files the start keeps.
@@ -32,5 +36,15 @@ void upgradeInPlace(DatabaseCheck& r, const std::string& database, const std::st
                     std::time_t now);
 // The file in write-ahead mode from now on (where no other connection stands in the way).
 void writeAhead(Database& db);
+
+// The clerk's way back from the damaged database `database` (`beside`: its name as SQLite resolves
+// it) to the kept copy `copy` (CheckChoice::KeptCopy, DatabaseUpgrade.h; OpenWays.cpp): `keep`
+// keeps one file as found (the check's "-as-found-" copies, in `r.kept`), `aside` renames one
+// out of the way ("<file>-damaged-<time>"), each answering 0 or the error number. True once the
+// copy has the database's name (`r.wentBackTo`); false with the file refused in `r`.
+bool goBackToKeptCopy(
+    const std::string& database, const std::string& beside, const std::string& copy,
+    DatabaseCheck& r, const std::function<int(const std::string& file)>& keep,
+    const std::function<int(const std::string& file, std::string& keptAs)>& aside);
 
 }  // namespace rwdb::upgradeparts

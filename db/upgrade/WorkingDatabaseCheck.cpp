@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,6 @@ namespace fs = std::filesystem;
 using namespace upgradeparts;
 
 namespace {
-
-// Tables every database of the program has had from its first layout on: a SQLite file without
-// them belongs to another program.
-constexpr const char* kOwnTables[] = {"QVN_LEAS", "OSB_VEMO_FORMS", "LEA_FORMS_STATUS",
-                                      "CONTACTS", "ComponentType",  "ComponentConfiguration"};
 
 // The first 100 bytes of the file, SQLite's header; `error` the system's reason when it could not
 // be read.
@@ -116,13 +110,22 @@ class WorkingDatabaseCheck {
           choice_(choice) {}
 
     DatabaseCheck run() {
+        if (choice_.way == CheckChoice::Way::KeptCopy &&
+            !goBackToKeptCopy(
+                database_, beside_, choice_.keptCopy, r_,
+                [this](const std::string& file) { return keepFile(file); },
+                [this](const std::string& file, std::string& keptAs) {
+                    return renameAside(file, "damaged", keptAs);
+                }))
+            return r_;
         if (!whatTheFileIs() || !recordIsAFile() || !whatLiesBesideIt() || !readAtLastCommit() ||
             !keepRecord({})) {
             dropRecordMadeHere();
             // Nothing was taken in (a log is left as it was found): the copies of the files as
             // found say nothing they do not. A journal rolled back changed the file; and the
             // copies a start asked to open the file as it lies keeps stay, as it promised.
-            if (!side_.journal && !asItLies_) dropKeptCopies();
+            // Nor do those of a file gone back from: they alone hold it now.
+            if (!side_.journal && !asItLies_ && r_.wentBackTo.empty()) dropKeptCopies();
             return r_;
         }
         if (asItLies_) r_.openedAsItLay = asItLayWords();
@@ -520,12 +523,7 @@ class WorkingDatabaseCheck {
         }
         sqlite3_busy_timeout(db->handle(), 5000);
         o.version = userVersion(*db);
-        std::set<std::string> tables;
-        for (const std::string& name : objectNames(*db, "main", "table"))
-            tables.insert(lower(name));
-        for (const char* own : kOwnTables) {
-            if (!tables.count(lower(own)) && o.missing.empty()) o.missing = own;
-        }
+        o.missing = missingOwnTable(*db);
         // Before an upgrade, before a step meets a damaged page half way.
         if ((check || o.version < kSchemaVersion) && o.missing.empty() && o.version > 0) {
             if (full && onlyTheLogsTables_ && how == Open::TakeIn) {

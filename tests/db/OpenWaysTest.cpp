@@ -11,6 +11,7 @@
 
 #include "AnotherProgram.h"
 #include "UpgradeFixture.h"
+#include "build/DatabaseBuilder.h"
 #include "build/Sqlite.h"
 #include "support/FullFolder.h"
 #include "upgrade/DatabaseUpgrade.h"
@@ -366,6 +367,287 @@ TEST_F(WaysToOpen, AWayNotWorkedOutSaysWhyAndChangesNothing) {
     EXPECT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
     EXPECT_TRUE(r.kept.empty());
     EXPECT_TRUE(everyByte(folder_ / "Data") == lay) << "a file was changed or made";
+}
+
+// A working database refused as damaged, and the copies kept beside it (keptCopies), each last
+// written at its own time: newest first, one damaged too, one of the earlier layout 2, one of this
+// layout, one of a later layout, one of another program's.
+class DamagedFile : public WaysToOpen {
+  public:
+    struct Copy {
+        const char* name;
+        int hoursOld;
+    };
+    static constexpr Copy kDamaged{"RADUZUOLD-20261230-090000.mdb", 1};
+    static constexpr Copy kEarlier{"RADUZU-version2-20261215-090000.mdb", 2};
+    static constexpr Copy kCurrent{"RADUZUOLD.mdb", 3};
+    static constexpr Copy kLater{"RADUZUOLD-20261201-090000.mdb", 4};
+    static constexpr Copy kForeign{"RADUZUOLD-20261101-090000.mdb", 5};
+
+    fs::path beside(const Copy& copy) const { return folder_ / "Data" / copy.name; }
+
+    // The source with 5 saves taken into it, and the copies made from it or built alone.
+    void keptCopies() {
+        freshSource();
+        exec(source(), rowSaves(98715, 1, 5, true) + "PRAGMA wal_checkpoint(TRUNCATE);");
+        fs::copy_file(source(), beside(kCurrent));
+        fs::copy_file(source(), beside(kDamaged));
+        overwritePageOf(beside(kDamaged), "ImportContactInfo");
+        buildFromLayout(beside(kEarlier), 2);
+        exec(beside(kEarlier), rowSaves(98714, 1, 3, true));
+        fs::copy_file(source(), beside(kLater));
+        exec(beside(kLater), "PRAGMA user_version = " + std::to_string(rwdb::kSchemaVersion + 1));
+        exec(beside(kForeign), "CREATE TABLE Notes (line TEXT)");
+        const auto now = fs::file_time_type::clock::now();
+        for (const Copy& c : {kDamaged, kEarlier, kCurrent, kLater, kForeign})
+            fs::last_write_time(beside(c), now - std::chrono::hours(c.hoursOld));
+    }
+
+    // A page of CONTACTS garbled in the file, and 3 saves in the log beside it as a kill leaves
+    // it (no record): the start takes the log in, and its check fails with the log and without.
+    void garbledBesideALog() {
+        keptCopies();
+        rwdb::Database writer(source().string(), SQLITE_OPEN_READWRITE);
+        writer.exec("PRAGMA wal_autocheckpoint = 0; " + rowSaves(98712, 1, 3, true));
+        fs::copy_file(source(), working());
+        overwritePageOf(working(), "CONTACTS");
+        fs::copy_file(source().string() + "-wal", working().string() + "-wal");
+    }
+
+    // The schema's first page garbled past SQLite's header in a file the program's record
+    // describes, with nothing beside it: the start cannot read which tables it has.
+    void schemaGarbledBesideTheRecord() {
+        keptCopies();
+        fs::copy_file(source(), working());
+        usedByTheProgram(working(), rowSaves(98712, 1, 3, true));
+        rwdb::stopKeepingWriteRecord(working().string());
+        ASSERT_TRUE(fs::exists(working().string() + "-record"));
+        schemaGarbled(working());
+    }
+
+    static void schemaGarbled(const fs::path& file) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(100);
+        const std::string garbage(400, '\x5a');
+        f.write(garbage.data(), std::streamsize(garbage.size()));
+    }
+
+    const std::vector<std::pair<const char*, void (DamagedFile::*)()>> damages = {
+        {"a table's page garbled beside a log", &DamagedFile::garbledBesideALog},
+        {"the schema's page garbled beside the record", &DamagedFile::schemaGarbledBesideTheRecord},
+    };
+};
+
+// Each kept copy is a way, newest first, worked out on a copy in the work folder with nothing
+// beside the database written or made meanwhile: what SQLite's check says of it and the rows the
+// fixture wrote into it; a copy the start would not open says why. The default way is the newest
+// copy that passes the check, and none where none worked out does; a stop leaves the rest.
+TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
+    struct Holds {
+        const Copy& copy;
+        bool workedOut;
+        bool passes;
+        int version;
+        int64_t rows;  // past the shipped database's (-1: not said)
+        const char* damagedTable;
+        const char* whyNot;
+    };
+    const int64_t shipped = rowsOf(shippedPath());
+    const Holds want[] = {
+        {kDamaged, true, false, rwdb::kSchemaVersion, -1, "ImportContactInfo", ""},
+        {kEarlier, true, true, 2, 3 - shipped, "", ""},
+        {kCurrent, true, true, rwdb::kSchemaVersion, 5, "", ""},
+        {kLater, false, false, rwdb::kSchemaVersion + 1, 0, "", "later layout"},
+        {kForeign, false, false, 0, 0, "", "no database of the program's"},
+    };
+    for (const auto& [name, make] : damages) {
+        SCOPED_TRACE(name);
+        (this->*make)();
+        const rwdb::DatabaseCheck refused = check();
+        ASSERT_EQ(refused.outcome, Outcome::Damaged) << refused.reason;
+        const auto before = everyByte(folder_ / "Data");
+        int steps = 0, changed = 0;
+
+        // Before each step, what was made for the last one is there.
+        const rwdb::OpenWays ways =
+            rwdb::workOutWays(working().string(), refused, work().string(), [&] {
+                ++steps;
+                changed += everyByte(folder_ / "Data") != before;
+                return true;
+            });
+
+        EXPECT_GT(steps, int(std::size(want)));
+        EXPECT_EQ(changed, 0) << "a file was changed or made while the ways were worked out";
+        EXPECT_TRUE(everyByte(folder_ / "Data") == before) << "a file was changed or made";
+        EXPECT_TRUE(filesIn(work()).empty()) << "the copies were left";
+        EXPECT_EQ(ways.savesKnown, 0);
+        EXPECT_EQ(ways.preferred, 1u);
+        ASSERT_EQ(ways.ways.size(), std::size(want));
+        for (size_t i = 0; i < ways.ways.size(); ++i) {
+            const rwdb::OpenWay& w = ways.ways[i];
+            const Holds& h = want[i];
+            SCOPED_TRACE(h.copy.name);
+            EXPECT_EQ(w.kind, Kind::KeptCopy);
+            EXPECT_EQ(w.copy, beside(h.copy).string());
+            EXPECT_EQ(w.workedOut, h.workedOut) << w.whyNot;
+            EXPECT_NE(w.whyNot.find(h.whyNot), std::string::npos) << w.whyNot;
+            EXPECT_EQ(w.version, h.version);
+            if (!h.workedOut) continue;
+            EXPECT_EQ(w.passes, h.passes) << w.damage;
+            EXPECT_EQ(w.saves, 0);
+            if (h.rows >= 0) {
+                EXPECT_EQ(w.rows, shipped + h.rows);
+            }
+            if (*h.damagedTable) {
+                EXPECT_EQ(w.damagedTables, std::vector<std::string>{h.damagedTable});
+            } else {
+                EXPECT_TRUE(w.damagedTables.empty()) << w.damagedTables.front();
+            }
+        }
+    }
+
+    // Stopped before the second copy's check (each copy and each check is a step): the copies
+    // from there on are not worked out, and the one that was fails the check, so none is taken.
+    int calls = 0;
+    const rwdb::OpenWays stopped = rwdb::workOutWays(working().string(), check(), work().string(),
+                                                     [&] { return ++calls != 4; });
+    EXPECT_TRUE(stopped.stopped);
+    ASSERT_EQ(stopped.ways.size(), std::size(want));
+    EXPECT_TRUE(stopped.ways[0].workedOut);
+    for (size_t i = 1; i < stopped.ways.size(); ++i)
+        EXPECT_NE(stopped.ways[i].whyNot.find("stopped"), std::string::npos) << want[i].copy.name;
+    EXPECT_EQ(stopped.preferred, stopped.ways.size());
+    EXPECT_TRUE(filesIn(work()).empty()) << "the copies were left";
+}
+
+// A kept copy taken: the files at the database's name are kept byte for byte as found, then go;
+// the database opened holds what the copy holds (one of an earlier layout upgraded), and the copy
+// is as it was. A copy the start would not open, one not kept beside the database, or a file
+// another program has open, is refused with every file as it lay and nothing kept.
+TEST_F(DamagedFile, AKeptCopyTakenOpensJustWhatItHoldsAfterTheDamagedFilesAreKept) {
+    struct Case {
+        size_t damage;     // in `damages`
+        const char* copy;  // beside the database ("": the shipped database, kept elsewhere)
+        Outcome outcome;
+        const char* reason;  // of a refusal
+        bool held = false;   // another program reads the damaged file meanwhile
+    };
+    const Case cases[] = {
+        {0, kCurrent.name, Outcome::Current, ""},
+        {0, kEarlier.name, Outcome::Upgraded, ""},
+        {1, kCurrent.name, Outcome::Current, ""},
+        {0, kDamaged.name, Outcome::Damaged, "fails SQLite's check"},
+        {0, kLater.name, Outcome::Damaged, "later layout"},
+        {0, "", Outcome::Damaged, "no copy kept beside it"},
+        {0, kCurrent.name, Outcome::InUse, "has it open", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(damages[c.damage].first) + ", " + (*c.copy ? c.copy : "shipped"));
+        (this->*damages[c.damage].second)();
+        ASSERT_EQ(check().outcome, Outcome::Damaged);
+        std::unique_ptr<AnotherProgram> other;
+        if (c.held) {
+            other = std::make_unique<AnotherProgram>(working());
+            ASSERT_TRUE(other->run("BEGIN; SELECT count(*) FROM ImportContactInfo;"))
+                << other->said();
+        }
+        const auto found = everyByte(folder_ / "Data");
+        const fs::path copy = *c.copy ? folder_ / "Data" / c.copy : shippedPath();
+        const bool opens = c.outcome == Outcome::Current || c.outcome == Outcome::Upgraded;
+        const auto holds = opens ? contentOf(copy) : decltype(contentOf(copy)){};
+        const std::string copyBytes = bytesOf(copy);
+        rwdb::CheckChoice choice;
+        choice.way = Way::KeptCopy;
+        choice.keptCopy = copy.string();
+
+        const rwdb::DatabaseCheck r = check(choice);
+
+        EXPECT_TRUE(bytesOf(copy) == copyBytes) << "the copy was changed";
+        if (other) other->kill();
+        if (!opens) {
+            EXPECT_EQ(r.outcome, c.outcome);
+            EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+            EXPECT_TRUE(r.wentBackTo.empty());
+            EXPECT_TRUE(r.kept.empty());
+            EXPECT_TRUE(everyByte(folder_ / "Data") == found) << "a file was changed or made";
+            continue;
+        }
+        ASSERT_EQ(r.outcome, c.outcome) << r.reason << ": " << r.detail;
+        EXPECT_EQ(r.wentBackTo, copy.string());
+        EXPECT_TRUE(contentOf(working()) == holds) << "the database is not the copy";
+        EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");
+        std::set<std::string> kept, lay, now;
+        for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+            const std::string name = fs::path(k.file).filename().string();
+            kept.insert(name);
+            EXPECT_TRUE(bytesOf(k.keptAs) == found.at(name)) << k.keptAs << " is not as found";
+            now.insert(fs::path(k.keptAs).filename().string());
+        }
+        // What lay at the database's name is kept (the log's index is SQLite's to rebuild), and
+        // besides those copies, the kept copies and the file now at that name with its record
+        // (and the copy an upgrade keeps), nothing is there.
+        for (const auto& [name, bytes] : found)
+            if (name.starts_with("RADUZU.mdb") && !name.ends_with("-shm")) lay.insert(name);
+        EXPECT_TRUE(kept == lay) << "not every file was kept as found";
+        for (const auto& [name, bytes] : found)
+            if (!name.starts_with("RADUZU.mdb")) now.insert(name);
+        now.insert({"RADUZU.mdb", "RADUZU.mdb-record"});
+        if (!r.copy.empty()) now.insert(fs::path(r.copy).filename().string());
+        std::set<std::string> there;
+        for (const fs::path& f : filesIn(folder_ / "Data")) there.insert(f.filename().string());
+        EXPECT_TRUE(there == now) << "a file was left at a name of its own";
+    }
+}
+
+// The copy chosen cannot be written beside the database (its disk is full once the damaged file
+// and its record are kept): the damaged file and its record are where they lay, refused, saying
+// why; the copies kept of them as found stay, and nothing else is left.
+TEST_F(DamagedFile, ACopyThatFindsNoRoomLeavesTheDamagedFileWhereItLay) {
+    FullFolder data(folder_ / "Data");
+    ASSERT_TRUE(data.ready()) << data.why;
+    // Files small enough for a small disk: the program's tables alone in pages of 512 bytes, and a
+    // copy of them kept with 30 rows of 1000 bytes more.
+    std::string schema = "PRAGMA page_size = 512; ";
+    for (const char* table : {"QVN_LEAS", "OSB_VEMO_FORMS", "LEA_FORMS_STATUS", "CONTACTS",
+                              "ComponentType", "ComponentConfiguration"})
+        schema += "CREATE TABLE " + std::string(table) + " (x); ";
+    schema += "PRAGMA user_version = " + std::to_string(rwdb::kSchemaVersion) + "; ";
+    exec(beside(kCurrent),
+         schema +
+             "CREATE TABLE Lines (line TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+             "SELECT i + 1 FROM n WHERE i < 30) INSERT INTO Lines SELECT printf('%01000d', i) "
+             "FROM n;");
+    exec(working(), schema);
+    usedByTheProgram(working(), "INSERT INTO CONTACTS VALUES (1)");
+    rwdb::stopKeepingWriteRecord(working().string());
+    schemaGarbled(working());
+    ASSERT_EQ(check().outcome, Outcome::Damaged);
+    // Room for what is kept as found, in the disk's blocks of 4096 bytes, and a block more.
+    auto blocks = [](const fs::path& f) { return (fs::file_size(f) + 4095) / 4096; };
+    const auto room = blocks(working()) + blocks(working().string() + "-record") + 1;
+    ASSERT_LT(room, blocks(beside(kCurrent)));
+    data.fill();
+    const fs::path filler = data.path() / "filler";
+    fs::resize_file(filler, fs::file_size(filler) - room * 4096);
+    const auto found = everyByte(data.path());
+    rwdb::CheckChoice choice;
+    choice.way = Way::KeptCopy;
+    choice.keptCopy = beside(kCurrent).string();
+
+    const rwdb::DatabaseCheck r = check(choice);
+
+    EXPECT_EQ(r.outcome, Outcome::Damaged);
+    EXPECT_TRUE(r.noRoom);
+    EXPECT_NE(r.reason.find("could not be copied"), std::string::npos) << r.reason;
+    EXPECT_TRUE(r.wentBackTo.empty());
+    ASSERT_EQ(r.kept.size(), 2u);
+    auto now = everyByte(data.path());
+    for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+        const std::string name = fs::path(k.file).filename().string();
+        EXPECT_TRUE(bytesOf(k.keptAs) == found.at(name)) << k.keptAs << " is not as found";
+        now.erase(fs::path(k.keptAs).filename().string());
+    }
+    EXPECT_TRUE(now == found) << "a file is not where it lay, or one was left";
 }
 
 }  // namespace
