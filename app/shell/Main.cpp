@@ -20,9 +20,9 @@
 #include "app/data/frmWait.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/export/ExportRun.h"
+#include "app/shell/Refusals.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
-#include "app/shell/Refusals.h"
 #include "app/shell/frmOpenWays.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
@@ -192,6 +192,16 @@ QString keptCopiesAdvice(const std::string& database) {
 // taken in that the program's record could not vouch for, and why; each file set aside and why;
 // the copies kept of what it found. The database opens as it is.
 void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
+    if (!r.wentBackTo.empty()) {
+        forms::MsgBox(QStringLiteral("The database") + kCrLf + path + kCrLf +
+                          QStringLiteral("was damaged. The copy kept beside it") + kCrLf +
+                          QString::fromStdString(r.wentBackTo) + kCrLf +
+                          QStringLiteral("took its place, at your choosing; the saves made since "
+                                         "that copy was kept are not in it.") +
+                          kCrLf + kCrLf + FilesKeptText(r),
+                      forms::vbExclamation, title());
+        return;
+    }
     if (!r.openedAsItLay.empty()) {
         forms::MsgBox(QStringLiteral("The database") + kCrLf + path + kCrLf +
                           QStringLiteral("was opened as it lay, ") +
@@ -223,9 +233,10 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
 }
 
 // A refusal the clerk settles by choosing a way to open the file (frmOpenWays.h).
-bool waysToChoose(const rwdb::DatabaseCheck& r) {
-    return r.outcome == rwdb::DatabaseCheck::Outcome::Unsettled &&
-           (r.needsLog || r.olderRecord || r.otherMoment);
+bool waysToChoose(const QString& path, const rwdb::DatabaseCheck& r) {
+    using Outcome = rwdb::DatabaseCheck::Outcome;
+    if (r.outcome == Outcome::Damaged) return !rwdb::keptCopies(path.toStdString()).empty();
+    return r.outcome == Outcome::Unsettled && (r.needsLog || r.olderRecord || r.otherMoment);
 }
 
 // The working database is the program's own and of this program's layout; one of an earlier
@@ -273,9 +284,12 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
                                                        std::time(nullptr), choice);
     // A file the record cannot square with its log: the clerk chooses among the ways the program
     // works out on copies (the command line's option takes the one it would choose first).
-    if (waysToChoose(r)) {
-        const std::optional<rwdb::CheckChoice::Way> way =
-            asItLies ? DefaultWayToOpen(path, r) : ChooseWayToOpen(path, r);
+    if (waysToChoose(path, r)) {
+        // A kept copy takes a damaged file's place only at the clerk's own choosing: it lacks
+        // the saves made since it was kept.
+        const bool damaged = r.outcome == rwdb::DatabaseCheck::Outcome::Damaged;
+        const std::optional<rwdb::CheckChoice> way =
+            asItLies && !damaged ? DefaultWayToOpen(path, r) : ChooseWayToOpen(path, r);
         if (!way) {
             qInfo().noquote() << QStringLiteral(
                                      "The database %1 was not opened: no way was taken; every "
@@ -284,7 +298,8 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
             return false;
         }
         choice.asItLies = true;
-        choice.way = *way;
+        choice.way = way->way;
+        choice.keptCopy = way->keptCopy;
         r = rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
                                        std::time(nullptr), choice);
     }
@@ -333,8 +348,9 @@ bool DisplayAvailable() {
 int StartWithoutDisplay() {
     const clsGlobalParam param;
     const std::string path = param.RegMDBFile();
-    QString text = QStringLiteral("rollwerk405: there is no display to show its windows on "
-                                  "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n");
+    QString text = QStringLiteral(
+        "rollwerk405: there is no display to show its windows on "
+        "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n");
     // What the start would refuse, judged from the files alone, with nothing written.
     if (QFile file(QString::fromStdString(path));
         file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16)) {
@@ -352,9 +368,10 @@ int StartWithoutDisplay() {
             QString ways;
             DefaultWayToOpen(QString::fromStdString(path), r, &ways);
             text += QStringLiteral("\n") + ways.replace(kCrLf, QStringLiteral("\n")) +
-                    QStringLiteral("\n\nStart the program on a display to choose a way (the way "
-                                   "marked * is chosen first), or there with --%1 to take that "
-                                   "way.\n")
+                    QStringLiteral(
+                        "\n\nStart the program on a display to choose a way (the way "
+                        "marked * is chosen first), or there with --%1 to take that "
+                        "way.\n")
                         .arg(QString::fromLatin1(kOpenAsItLiesOption));
         }
     }

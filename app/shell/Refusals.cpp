@@ -84,6 +84,7 @@ QString damaged(const Refused& f) {
     return QStringLiteral("is damaged: ") + f.reason() + QStringLiteral(". It is left as it is.");
 }
 
+// With copies kept beside it the clerk chooses one in the window of the ways (frmOpenWays.h).
 QString copiesOrNone(const Refused& f) {
     const QString copies = KeptCopiesText(f.path.toStdString());
     return FilesKeptText(f.r) +
@@ -186,10 +187,11 @@ const Cause kCauses[] = {
      [](const Refused& f) {
          return unsquared(
              f, QStringLiteral(
-                    "The database holds writes that the program's record of it does not know of: "
-                    "another program may have written it, or the record and the log beside it "
-                    "are older ones put back from a backup. Taken in, the log would undo those "
-                    "writes."));
+                    "The database is not the one the program's record of it and the log beside it "
+                    "were written for: another program may have written it, the database may be "
+                    "an older copy put back alone from a backup, or the record and the log may be "
+                    "older ones put back beside it. Taken in, the log would undo what the "
+                    "database holds of its own."));
      },
      nullptr},
     {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.otherMoment; },

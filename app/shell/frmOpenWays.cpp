@@ -1,5 +1,6 @@
 #include "app/shell/frmOpenWays.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
 #include <algorithm>
@@ -52,6 +53,10 @@ QString wayName(const rwdb::OpenWay& way, const rwdb::OpenWays& ways) {
                        : QStringLiteral("Open it &as it is (no log lies beside it)");
         case rwdb::OpenWay::Kind::NotHad:
             return QStringLiteral("Open it with ") + words(way.needs);
+        case rwdb::OpenWay::Kind::KeptCopy:
+            return QStringLiteral("Open the copy kept on ") + words(way.copyDate) +
+                   QStringLiteral(" in its place (") +
+                   QFileInfo(QString::fromStdString(way.copy)).fileName() + QStringLiteral(")");
     }
     return {};
 }
@@ -64,7 +69,11 @@ QString wayFigures(const rwdb::OpenWay& way, const rwdb::OpenWays& ways) {
         return QStringLiteral("What it would hold could not be worked out: ") + words(way.whyNot) +
                QStringLiteral(".");
     QString text;
-    if (!logBeside(ways)) {
+    if (way.kind == rwdb::OpenWay::Kind::KeptCopy) {
+        text = QStringLiteral(
+            "Holds what the database held when the copy was kept (the saves "
+            "since are not in it)");
+    } else if (!logBeside(ways)) {
         text = QStringLiteral("Holds none of the saves of the log it needs");
     } else if (ways.savesKnown == 0) {
         text = QStringLiteral("The log holds no saves");
@@ -84,14 +93,29 @@ QString wayFigures(const rwdb::OpenWay& way, const rwdb::OpenWays& ways) {
            QStringLiteral(", as SQLite's check says (") + words(way.damage) + QStringLiteral(").");
 }
 
-rwdb::CheckChoice::Way choiceOf(const rwdb::OpenWay& way) {
-    return way.kind == rwdb::OpenWay::Kind::WithTheLog ? rwdb::CheckChoice::Way::WithTheLog
-                                                       : rwdb::CheckChoice::Way::WithoutTheLog;
+rwdb::CheckChoice choiceOf(const rwdb::OpenWay& way) {
+    rwdb::CheckChoice choice;
+    choice.asItLies = true;
+    switch (way.kind) {
+        case rwdb::OpenWay::Kind::WithTheLog:
+            choice.way = rwdb::CheckChoice::Way::WithTheLog;
+            break;
+        case rwdb::OpenWay::Kind::KeptCopy:
+            choice.way = rwdb::CheckChoice::Way::KeptCopy;
+            choice.keptCopy = way.copy;
+            break;
+        default:
+            choice.way = rwdb::CheckChoice::Way::WithoutTheLog;
+    }
+    return choice;
 }
 
+// A kept copy that fails SQLite's check would be refused in the damaged file's place.
 bool takeable(const rwdb::OpenWays& ways, size_t i) {
-    return i < ways.ways.size() && ways.ways[i].kind != rwdb::OpenWay::Kind::NotHad &&
-           ways.ways[i].workedOut;
+    if (i >= ways.ways.size()) return false;
+    const rwdb::OpenWay& way = ways.ways[i];
+    return way.kind != rwdb::OpenWay::Kind::NotHad && way.workedOut &&
+           (way.kind != rwdb::OpenWay::Kind::KeptCopy || way.passes);
 }
 
 const QString kWorking = QStringLiteral(
@@ -239,11 +263,11 @@ void frmOpenWays::cmdCancel_Click() {
     Unload();
 }
 
-std::optional<rwdb::CheckChoice::Way> ChooseWayToOpen(const QString& path,
-                                                      const rwdb::DatabaseCheck& refused) {
+std::optional<rwdb::CheckChoice> ChooseWayToOpen(const QString& path,
+                                                 const rwdb::DatabaseCheck& refused) {
     std::string folder;
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
-    std::optional<rwdb::CheckChoice::Way> way;
+    std::optional<rwdb::CheckChoice> way;
     {
         frmOpenWays window(path, refused, error == 0 ? folder : std::string());
         window.Show(forms::vbModal);
@@ -253,9 +277,9 @@ std::optional<rwdb::CheckChoice::Way> ChooseWayToOpen(const QString& path,
     return way;
 }
 
-std::optional<rwdb::CheckChoice::Way> DefaultWayToOpen(const QString& path,
-                                                       const rwdb::DatabaseCheck& refused,
-                                                       QString* text) {
+std::optional<rwdb::CheckChoice> DefaultWayToOpen(const QString& path,
+                                                  const rwdb::DatabaseCheck& refused,
+                                                  QString* text) {
     std::string folder;
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
     const rwdb::OpenWays ways =

@@ -1,7 +1,8 @@
 #pragma once
 // frmOpenWays ("Open the Database"): the window a start shows for a working database it cannot
-// open as a saved state as it lies (rwdb::DatabaseCheck::Outcome::Unsettled). It says what the
-// start found, then tries each way of opening the database on copies of the files
+// open as a saved state as it lies (rwdb::DatabaseCheck::Outcome::Unsettled), or finds damaged
+// with copies of it kept beside it (Damaged: each copy a way). It says what the start found, then
+// tries each way of opening the database on copies of the files
 // (rwdb::workOutWays, on a thread of its own, the window saying that it works) and lists each
 // with what it would hold: the saves of the log it keeps, the rows, SQLite's check. The way that
 // holds the most saves and passes the check is chosen first; "&Open" (Return) takes the way
@@ -49,8 +50,9 @@ class frmOpenWays : public forms::Form {
     // Whether the work is over (every way worked out or said why not).
     bool WorkedOut() const { return workedOut_; }
     const rwdb::OpenWays& Ways() const { return ways_; }
-    // The way taken once the window has closed: none after Cancel.
-    std::optional<rwdb::CheckChoice::Way> Chosen() const { return chosen_; }
+    // The way taken once the window has closed (with the kept copy chosen, for one): none after
+    // Cancel.
+    std::optional<rwdb::CheckChoice> Chosen() const { return chosen_; }
 
     void cmdOpen_Click();
     void cmdCancel_Click();
@@ -70,19 +72,19 @@ class frmOpenWays : public forms::Form {
     std::atomic<bool> stop_{false};
     bool workedOut_ = false;
     rwdb::OpenWays ways_;
-    std::optional<rwdb::CheckChoice::Way> chosen_;
+    std::optional<rwdb::CheckChoice> chosen_;
 };
 
 // Shows the window for `path`, refused as `refused`, and answers the way the clerk took; none
 // when the clerk cancelled (or no way can be taken). The copies go into a private folder of the
 // temporary folder, removed again before it returns.
-std::optional<rwdb::CheckChoice::Way> ChooseWayToOpen(const QString& path,
-                                                      const rwdb::DatabaseCheck& refused);
+std::optional<rwdb::CheckChoice> ChooseWayToOpen(const QString& path,
+                                                 const rwdb::DatabaseCheck& refused);
 
 // The ways for `path` worked out without a window, and the one taken by default; with `text`, the
 // window's text as it would show it. None where no way can be taken.
-std::optional<rwdb::CheckChoice::Way> DefaultWayToOpen(const QString& path,
-                                                       const rwdb::DatabaseCheck& refused,
-                                                       QString* text = nullptr);
+std::optional<rwdb::CheckChoice> DefaultWayToOpen(const QString& path,
+                                                  const rwdb::DatabaseCheck& refused,
+                                                  QString* text = nullptr);
 
 }  // namespace app

@@ -396,6 +396,11 @@ OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
             "the log that completes the database, " + log + " as the program last wrote it");
     else if (refused.otherMoment)
         way(Kind::NotHad, "the later database that lay beside the log and the record");
+    else if (refused.olderRecord)
+        // The record cannot tell which is older: the file, or the record and the log.
+        way(Kind::NotHad,
+            "the database the record and the log were written for, where this one is an older "
+            "copy put back alone");
     if (hasLog) {
         RawFile file(log, false);
         out.savesKnown = readLog(file).commits;

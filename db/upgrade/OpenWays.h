@@ -74,7 +74,9 @@ struct OpenWays {
 // was: the copies lie in a folder of their own there, removed at the end). The ways are listed in
 // this order: WithTheLog where a log lies beside the file, WithoutTheLog, and NotHad for a
 // refusal that names a file the program does not have: the log that completes the file
-// (`needsLog`), the later database that lay beside the log and the record (`otherMoment`). For
+// (`needsLog`), the later database that lay beside the log and the record (`otherMoment`), the
+// database the record and the log were written for, where this one is an older copy put back
+// (`olderRecord`: the record cannot tell which of the two is the older). For
 // Damaged, one KeptCopy per copy of keptCopies, newest first, each copied byte for byte into the
 // work folder and checked there alone; the damaged file itself is no way (what it holds cannot
 // be read). None for another outcome.

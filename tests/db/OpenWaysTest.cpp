@@ -192,7 +192,9 @@ TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWroteAndTakenOpensJustThat) {
          [](WaysToOpen& t) { t.oneByteChangedByAnotherProgram(); },
          &rwdb::DatabaseCheck::olderRecord,
          300,
-         {{Kind::WithTheLog, true, 300, 305, ""}, {Kind::WithoutTheLog, true, 0, 5, ""}},
+         {{Kind::WithTheLog, true, 300, 305, ""},
+          {Kind::WithoutTheLog, true, 0, 5, ""},
+          {Kind::NotHad, false, 0, 0, ""}},
          0},
         // The log's pages over the file from before the 50 rows leave their table's tree
         // pointing at pages the file does not hold.
@@ -344,7 +346,8 @@ TEST_F(WaysToOpen, AWayNotWorkedOutSaysWhyAndChangesNothing) {
                                                       [&] { return ++calls != c.stopAt; });
 
         EXPECT_TRUE(everyByte(folder_ / "Data") == before) << "a file was changed or made";
-        ASSERT_EQ(ways.ways.size(), 2u);
+        // With the log, without it, and the database the record was written for.
+        ASSERT_EQ(ways.ways.size(), 3u);
         EXPECT_EQ(ways.stopped, c.stopAt > 0);
         const char* want[] = {c.withLog, c.alone};
         for (size_t i = 0; i < 2; ++i) {
@@ -352,7 +355,7 @@ TEST_F(WaysToOpen, AWayNotWorkedOutSaysWhyAndChangesNothing) {
             EXPECT_EQ(ways.ways[i].workedOut, !*want[i]) << ways.ways[i].whyNot;
             EXPECT_NE(ways.ways[i].whyNot.find(want[i]), std::string::npos) << ways.ways[i].whyNot;
         }
-        EXPECT_EQ(ways.preferred, *c.alone ? 2u : 1u);
+        EXPECT_EQ(ways.preferred, *c.alone ? ways.ways.size() : 1u);
     }
 
     // The log removed: there is no way with it to take.

@@ -269,9 +269,9 @@ TEST_F(ShellStart, AbortInTheExceptionDialogEndsCleanly) {
 
 // Whatever file stands where the database should be, or beside it, the start names it, says what
 // happened and what to do, and ends: no "Exception" dialog, no component check, nothing written to
-// the file and nothing left beside it. A damaged one is named with the copies kept beside it and
-// the way back to them; a journal of another copy beside it, and another start that holds the file
-// for its upgrade, are said as what they are.
+// the file and nothing left beside it. A damaged one with no copy kept beside it says so; a
+// journal of another copy beside it, and another start that holds the file for its upgrade, are
+// said as what they are.
 TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
     struct Case {
         const char* name;
@@ -302,9 +302,6 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         std::ofstream(upgraded.string()) << "a kept copy";
         fs::last_write_time(old, fs::last_write_time(upgraded) - std::chrono::hours(24));
     };
-    const QString copies = QStringLiteral(
-        "Copies of it kept beside it, newest first:\r\n<folder>/"
-        "Other-version1-20050105-140322.mdb\r\n<folder>/OtherOLD.mdb");
     const QString laterLayout =
         "is of layout version " + later + ", later than this program knows (version " +
         QString::number(rwdb::kSchemaVersion) +
@@ -342,19 +339,14 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
              "still has them in the database as it is)."},
         {"a damaged database that a power cut left, without copies", damage,
          damaged + "No copy of it is kept beside it."},
-        {"a damaged database that a power cut left, with copies beside it",
-         [&](const fs::path& f, const fs::path& demo) {
-             damage(f, demo);
-             keepCopies(f);
-         },
-         damaged + copies},
-        // What a disk fault or a power cut on some file systems leaves of the database.
-        {"a file of zeros, with copies beside it",
+        // What a disk fault or a power cut on some file systems leaves of the database (with
+        // copies kept beside it, the clerk chooses one: OpenWaysTest.cpp).
+        {"a file of zeros",
          [&](const fs::path& f, const fs::path&) {
              std::ofstream(f.string(), std::ios::binary) << std::string(65536, '\0');
-             keepCopies(f);
          },
-         "is damaged: it holds nothing but zero bytes. It is left as it is.\r\n" + copies},
+         "is damaged: it holds nothing but zero bytes. It is left as it is.\r\nNo copy of it is "
+         "kept beside it."},
         {"a link at the name of the record the program keeps beside it",
          [&](const fs::path& f, const fs::path& demo) {
              fs::copy_file(demo, f);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "forms/Buttons.h"
 #include "forms/Label.h"
 #include "support/FileBytes.h"
+#include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
 #include "support/Wait.h"
 #include "upgrade/RecordingVfs.h"
@@ -144,8 +146,11 @@ TEST_F(OpenWays, AfterAnotherProgramsByteReturnOpensEverySaveAndEscapeChangesNot
         ASSERT_TRUE(workedOut) << "the ways were never worked out";
         EXPECT_NE(found.indexOf(QStringLiteral("another program may have written it")), -1)
             << found.toStdString();
-        // The log's saves all in the way taken first; none without the log.
-        ASSERT_EQ(ways.size(), 2u);
+        // The log's saves all in the way taken first; none without the log; the database the
+        // record was written for, where this one is an older copy, one the program has not.
+        ASSERT_EQ(ways.size(), 3u);
+        EXPECT_NE(ways[2].find("where this one is an older copy put back alone"), std::string::npos)
+            << ways[2];
         const std::string all = std::to_string(kSavesInLog);
         EXPECT_EQ(ways[0].rfind("* Open it with the log taken in: Holds " + all + " of the " + all +
                                     " saves the log holds;",
@@ -239,6 +244,98 @@ TEST_F(OpenWays, AFileAnotherProgramCompletedAndWroteSinceOpensWithEverySave) {
     EXPECT_EQ(rwtest::scalar(file, rowsOf(kInFile)), std::to_string(kRowsInFile));
     EXPECT_EQ(rwtest::scalar(file, rowsOf(kInLog)), std::to_string(kSavesInLog));
     EXPECT_EQ(rwtest::scalar(file, "SELECT count(*) FROM TheirOwn"), "1");
+}
+
+// A damaged working database with copies kept beside it (one an earlier program's copy of it, one
+// that is no database): the window lists each copy with what it holds, the one SQLite's check
+// passes chosen first; Return puts it in the damaged file's place after every file is kept as
+// found, and Escape leaves every file as it lay.
+TEST_F(OpenWays, ADamagedDatabaseIsPutBackFromTheCopyTheClerkChooses) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, true},
+        {"Escape", Qt::Key_Escape, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logonShown_ = false;
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        const fs::path file = db.databasePath();
+        rwtest::exec(file, saves(kInFile, kRowsInFile));
+        const fs::path good = db.dataDir() / "RADUZUOLD.mdb";
+        fs::copy_file(file, good);
+        const fs::path text = db.dataDir() / "RADUZU-version1-20050105-140322.mdb";
+        std::ofstream(text.string()) << "not a database";
+        fs::last_write_time(text, fs::last_write_time(good) - std::chrono::hours(24));
+        // Saved since, then a power cut in a write on a disk that did not keep a page it had
+        // answered for: the log beside the file, and a page of the file written over.
+        rwtest::exec(file, saves(kInLog, 3));
+        const fs::path demo = work_ / "demo.mdb";
+        fs::copy_file(file, demo, fs::copy_options::overwrite_existing);
+        rwtest::exec(demo, "PRAGMA journal_mode = WAL");
+        rwtest::overwritePageOf(demo, "CONTACTS");
+        fs::remove(file);
+        rwtest::powerCutImage(demo, file, saves(98711, 50));
+        std::map<std::string, std::string> before = everyFile(db.dataDir());
+        useProgramFolder(db);
+
+        std::vector<std::string> ways;
+        presenter_.answerModal([&](forms::Form& form) {
+            auto& window = dynamic_cast<app::frmOpenWays&>(form);
+            ASSERT_TRUE(rwtest::waitFor([&] { return window.WorkedOut(); }));
+            for (const forms::OptionButton* way : window.optWay)
+                ways.push_back(std::string(way->Value() ? "* " : "- ") +
+                               (way->isEnabled() ? "" : "(not to be had) ") +
+                               way->Caption().remove('&').toStdString() + ": " +
+                               way->accessibleDescription().toStdString());
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                            c.key);
+        });
+        if (c.opens) presenter_.answerMsgBox(forms::vbOK);
+        const app::StartResult result = start();
+
+        ASSERT_EQ(ways.size(), 2u);
+        EXPECT_EQ(ways[0].rfind("* Open the copy kept on ", 0), 0u) << ways[0];
+        EXPECT_NE(ways[0].find("(RADUZUOLD.mdb)"), std::string::npos) << ways[0];
+        EXPECT_NE(ways[0].find("SQLite's check of it passes"), std::string::npos) << ways[0];
+        // No database: listed, with what SQLite says of it, and not to be chosen.
+        EXPECT_EQ(ways[1].rfind("- (not to be had) Open the copy kept on ", 0), 0u) << ways[1];
+        if (!c.opens) {
+            // As the refusal left them: the files as it found them kept before it judged them,
+            // the log's index as SQLite made it again while the start read the file.
+            EXPECT_EQ(result, app::StartResult::Stopped);
+            std::map<std::string, std::string> after = everyFile(db.dataDir());
+            std::erase_if(after, [](const auto& f) {
+                return f.first.find("-as-found-") != std::string::npos || f.first.ends_with("-shm");
+            });
+            std::erase_if(before, [](const auto& f) { return f.first.ends_with("-shm"); });
+            std::string differs;
+            for (const auto& [name, bytes] : after)
+                if (!before.count(name) || before.at(name) != bytes) differs += " " + name;
+            for (const auto& [name, bytes] : before)
+                if (!after.count(name)) differs += " (gone) " + name;
+            EXPECT_EQ(differs, "") << "a file was changed or made";
+            continue;
+        }
+        EXPECT_EQ(result, app::StartResult::Ran);
+        EXPECT_TRUE(logonShown_);
+        EXPECT_NE(presenter_.last().text.indexOf("took its place"), -1)
+            << presenter_.last().text.toStdString();
+        // The copy's rows: those saved before it was kept, none after.
+        EXPECT_EQ(rwtest::scalar(file, rowsOf(kInFile)), std::to_string(kRowsInFile));
+        EXPECT_EQ(rwtest::scalar(file, rowsOf(kInLog)), "0");
+        EXPECT_EQ(bytesOf(good), before.at("RADUZUOLD.mdb")) << "the kept copy was changed";
+        bool damagedKept = false;
+        for (const auto& e : fs::directory_iterator(db.dataDir()))
+            damagedKept = damagedKept ||
+                          (e.path().filename().string().rfind("RADUZU.mdb-as-found-", 0) == 0 &&
+                           bytesOf(e.path()) == before.at("RADUZU.mdb"));
+        EXPECT_TRUE(damagedKept) << "the damaged file was not kept as it was found";
+    }
 }
 
 // With no display, the program prints what the window would show, the first way marked, and ends
