@@ -404,22 +404,22 @@ int main(int argc, char** argv) {
             locks.push_back(fresh(self, "locks", database).ms);
             for (size_t k = 0; k < std::size(kAfterAKill); ++k) {
                 const AfterAKill& kind = kAfterAKill[k];
-                Rounds& side = got[k];
+                Rounds& out = got[k];
                 std::fprintf(stderr, "  %dx round %d: %s...\n", times, i + 1, kind.name);
                 removeWithSideFiles(raw);
                 const int number =
                     i * static_cast<int>(std::size(kAfterAKill)) + static_cast<int>(k);
                 killedAfterASave(killed, raw, kind.save, contact, number);
                 if (kind.anotherBoot) recordOfAnotherBoot(killed);
-                side.logBytes.push_back(logBytes(killed));
+                out.logBytes.push_back(logBytes(killed));
                 synced(killed);
                 synced(raw);
                 const std::string row = kind.save == Save::OneRow
                                             ? std::to_string(contact) + " " + phoneOf(number)
                                             : "";
-                if (i % 2) side.raw.push_back(rawSide(kind.raw, raw, row));
-                side.program.push_back(fresh(self, "killed", killed, shipped));
-                if (i % 2 == 0) side.raw.push_back(rawSide(kind.raw, raw, row));
+                if (i % 2) out.raw.push_back(rawSide(kind.raw, raw, row));
+                out.program.push_back(fresh(self, "killed", killed, shipped));
+                if (i % 2 == 0) out.raw.push_back(rawSide(kind.raw, raw, row));
             }
         }
         const double c = bench::median(clean), l = bench::median(layouts),
