@@ -1,6 +1,7 @@
 #pragma once
-// What the bench programs share: medians, the end of a run that cannot go on, and the raw side's
-// SQLite calls, with the comparison of two values read. A failure ends the program with its name
+// What the bench programs share: medians, the end of a run that cannot go on, the raw side's
+// SQLite calls, with the comparison of two values read, and what a process reads of its own use
+// of the system (the bytes it read, its peak memory). A failure ends the program with its name
 // and the reason on stderr.
 
 #include <errno.h>
@@ -68,5 +69,49 @@ inline bool sameValue(sqlite3_stmt* a, sqlite3_stmt* b, int i) {
         }
     }
 }
+
+// The bytes this process has asked the system for so far (/proc/self/io's rchar: every read and
+// pread, served from the page cache or the disk alike, so that a warm cache hides nothing of what
+// a work reads; read_bytes would count only what the disk gave).
+inline long long bytesRead() {
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    long long n = -1;
+    char key[64];
+    long long value = 0;
+    while (io && std::fscanf(io, "%63s %lld", key, &value) == 2)
+        if (std::strcmp(key, "rchar:") == 0) n = value;
+    if (io) std::fclose(io);
+    return n;
+}
+
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), -1 where it is not there.
+inline long statusKb(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kb = -1;
+    const size_t n = std::strlen(field);
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0) kb = std::atol(line + n);
+    if (f) std::fclose(f);
+    return kb;
+}
+
+// The peak of the resident set a work adds to what the process held as it began: the peak is
+// started again from the present set (clear_refs 5, Linux 4.0 on), so that the process's own
+// loading, before the work, counts for nothing.
+class WorkPeak {
+  public:
+    WorkPeak() {
+        if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", f);
+            std::fclose(f);
+        }
+        before_ = statusKb("VmRSS:");
+    }
+    long kb() const { return statusKb("VmHWM:") - before_; }
+
+  private:
+    long before_ = 0;
+};
 
 }  // namespace bench

@@ -624,6 +624,29 @@ void statusSave(const std::string& path, int rounds, std::vector<Result>& result
 
 // ---- the record of the working database's writes
 
+// One save's rows of ImportContactInfo: `count` contacts of 300 characters from school `first` on.
+std::string contactRows(int first, int count) {
+    return "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+           " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(first + count - 1) +
+           ") INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+           "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, 2004, 2, printf('%0300d', i) "
+           "FROM n";
+}
+
+// A checkpoint that `reader`, holding its moment, cuts short: 1,000 rows saved, the reader's
+// moment taken, 1,000 more saved, and the checkpoint, which stops at the reader's frame. SQLite's
+// automatic checkpoints are off from here on.
+void cutShortCheckpoint(sqlite3* db, sqlite3* reader) {
+    rawExec(db, "PRAGMA wal_autocheckpoint = 0; " + contactRows(1, 1000));
+    rawExec(reader, "BEGIN; SELECT count(*) FROM ImportContactInfo");
+    rawExec(db, contactRows(1001, 1000));
+    int log = 0, done = 0;
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done) !=
+            SQLITE_OK ||
+        done <= 0 || done >= log)
+        die("the checkpoint was not cut short");
+}
+
 // Saves and a checkpoint through SQLite on a database whose record the program keeps
 // (db/upgrade/RecordingVfs.h), against the same work on a copy of it whose record is not kept, in
 // one process: the record's cost (the log's salts, the file's digest brought up to date from the
@@ -690,24 +713,10 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
         return [path] {
             sqlite3* db = rawOpen(path);
             sqlite3* reader = rawOpen(path);
-            auto rows = [](int first, int count) {
-                return "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
-                       " UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                       std::to_string(first + count - 1) +
-                       ") INSERT INTO ImportContactInfo (county_id, school_district_id, "
-                       "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, 2004, "
-                       "2, printf('%0300d', i) FROM n";
-            };
-            rawExec(db, "PRAGMA wal_autocheckpoint = 0; " + rows(1, 1000));
-            rawExec(reader, "BEGIN; SELECT count(*) FROM ImportContactInfo");
-            rawExec(db, rows(1001, 1000));
-            int log = 0, done = 0;
-            if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done) !=
-                    SQLITE_OK ||
-                done <= 0 || done >= log)
-                die("the checkpoint was not cut short");
+            cutShortCheckpoint(db, reader);
             const auto start = Clock::now();
-            for (int first = 2001; first <= 6000; first += 100) rawExec(db, rows(first, 100));
+            for (int first = 2001; first <= 6000; first += 100)
+                rawExec(db, contactRows(first, 100));
             const double ms = msSince(start);
             rawExec(reader, "COMMIT");
             sqlite3_close(reader);
@@ -718,9 +727,47 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
             return ms;
         };
     };
-    results.push_back(pairs("40 saves after a cut-short checkpoint, record kept",
-                            rounds, 1.2, afterACutShortCheckpoint(kept),
-                            afterACutShortCheckpoint(plain)));
+    results.push_back(pairs("40 saves after a cut-short checkpoint, record kept", rounds, 1.2,
+                            afterACutShortCheckpoint(kept), afterACutShortCheckpoint(plain)));
+    // A thousand saves of 20 rows, each its own transaction, with the checkpoints SQLite makes of
+    // them by itself (the default wal_autocheckpoint): the record's cost through a day of saves,
+    // each checkpoint's start and end with it. `cutShort`: after a checkpoint that a reader
+    // holding its moment cut short, the reader holding it through the saves, so that every commit
+    // brings the record's prediction up to date and no checkpoint gets past the reader.
+    auto thousandSaves = [](const std::string& path, bool cutShort) {
+        return [path, cutShort] {
+            sqlite3* db = rawOpen(path);
+            sqlite3* reader = nullptr;
+            if (cutShort) {
+                reader = rawOpen(path);
+                sqlite3_stmt* st = rawPrepare(db, "PRAGMA wal_autocheckpoint");
+                const int automatic =
+                    sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+                sqlite3_finalize(st);
+                cutShortCheckpoint(db, reader);
+                sqlite3_wal_autocheckpoint(db, automatic);
+            }
+            const auto start = Clock::now();
+            for (int first = 10001; first < 30001; first += 20) rawExec(db, contactRows(first, 20));
+            const double ms = msSince(start);
+            // The log restarted: SQLite's own checkpoints took the saves in as they went.
+            if (!cutShort && std::filesystem::file_size(path + "-wal") > 8u << 20)
+                die("no automatic checkpoint took the saves in");
+            if (reader) {
+                rawExec(reader, "COMMIT");
+                sqlite3_close(reader);
+            }
+            rawExec(db,
+                    "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
+                    "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
+            sqlite3_close(db);
+            return ms;
+        };
+    };
+    results.push_back(pairs("1,000 saves of 20 rows, automatic checkpoints, record kept", rounds,
+                            1.2, thousandSaves(kept, false), thousandSaves(plain, false)));
+    results.push_back(pairs("the same after a cut-short checkpoint, record kept", rounds, 1.2,
+                            thousandSaves(kept, true), thousandSaves(plain, true)));
 }
 
 }  // namespace

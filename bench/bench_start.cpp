@@ -1,17 +1,21 @@
 // The start of the program on a working database at 1, 5 and 10 times bench_exchange's county
-// (the county office's whole county, every form its clerks fill: exchange/Common.h, fillCounty): a
-// clean start (nothing left beside the file) and a start after a kill (a save's log left beside
-// it where the killed program wrote it, with the record it kept), each beside raw SQLite opening
-// the same file (a copy of it and its log made before the kill): the start's
-// check of the working database against raw SQLite's read of the same layout (clean) and raw
-// SQLite opening the file with the log and ending (after a kill: the log taken in); with the bytes
-// the clean check reads, against the file's size. A real start is a process of its own, so each
-// side of each round is timed in a fresh process (this program run again with "--once"), and so
-// is the check's first read of the system's table of file locks (whether another program has the
-// file), its own line.
+// (the county office's whole county, every form its clerks fill: exchange/Common.h, fillCounty):
+// a clean start (nothing left beside the file), against raw SQLite's read of the same layout,
+// with the bytes the check reads against the file's size; and the start after a kill, the log a
+// save left beside the file where the killed program wrote it, with the record it kept: a save
+// of one row, one save as an import makes (every third row of every table deleted and inserted
+// again), and the one-row save after a power cut (the record of another boot, the whole file
+// checked), each against raw SQLite on a copy of the same files made before the kill and synced
+// (raw_start.cpp: the log taken in and the row read, the log taken in and SQLite's quick_check
+// of each table, the log taken in and SQLite's integrity_check), with what the check checked,
+// the bytes each side read and the peak memory each added. A real start is a process of its
+// own, so each side of each round is timed in a fresh process (this program run again with
+// "--once"), and so is the check's first read of the system's table of file locks (whether
+// another program has the file). Medians of five rounds at least, the sides' order alternating.
 // Not a test: the numbers depend on the machine.
 // Run: bench_start [rounds] [scales...] (9 rounds at 1, 5 and 10 times by default)
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -24,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +47,7 @@
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/JournalCheck.h"
 #include "upgrade/RecordingVfs.h"
+#include "upgrade/WriteRecord.h"
 #include "vb/ErrorHandler.h"
 #include "win/Settings.h"
 
@@ -95,39 +101,67 @@ void rawLayout(const std::string& path) {
     sqlite3_close(db);
 }
 
-// Raw SQLite opening the file with what lies beside it, reading its layout and ending: a log
-// left there is taken in.
-void rawOpenAndEnd(const std::string& path) {
-    sqlite3* db = bench::rawOpen(path);
-    rawColumn(db, "PRAGMA user_version");
-    rawColumn(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
-    sqlite3_close(db);
+// The size of the log beside `database`, in bytes.
+double logBytes(const std::string& database) {
+    std::error_code ec;
+    const auto size = fs::file_size(database + "-wal", ec);
+    return ec ? 0.0 : static_cast<double>(size);
 }
 
-// The bytes this process has read through the system so far.
-long long bytesRead() {
-    std::FILE* io = std::fopen("/proc/self/io", "r");
-    long long n = -1;
-    char key[64];
-    long long value = 0;
-    while (io && std::fscanf(io, "%63s %lld", key, &value) == 2)
-        if (std::string(key) == "rchar:") n = value;
-    if (io) std::fclose(io);
-    return n;
+// Bytes in kB below a megabyte, else in MB.
+std::string sizeText(double bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, bytes < 1e6 ? "%.1f kB" : "%.1f MB",
+                  bytes < 1e6 ? bytes / 1e3 : bytes / 1e6);
+    return text;
+}
+
+// The saves a start after a kill finds in the log: one row saved (the contact `contact`'s phone),
+// or one save as an import makes, every third row of every table deleted and inserted again.
+enum class Save { OneRow, Import };
+
+// A phone number of each save's own: a save of the value the row holds leaves no page in the log.
+std::string phoneOf(int save) {
+    return "916555" + std::to_string(1000 + save);
+}
+
+// Each row inserted again under its rowid, so that every round's save writes the same pages.
+std::string importSave(sqlite3* db) {
+    std::string sql = "BEGIN;";
+    for (const std::string& table : rawColumn(
+             db,
+             "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'")) {
+        std::string columns;
+        for (const std::string& column :
+             rawColumn(db, "SELECT name FROM pragma_table_info('" + table + "')"))
+            columns += (columns.empty() ? "\"" : ", \"") + column + "\"";
+        const std::string t = "\"" + table + "\"";
+        sql += "CREATE TEMP TABLE again AS SELECT rowid AS \"rowid again\", * FROM " + t +
+               " WHERE rowid % 3 = 0; DELETE FROM " + t + " WHERE rowid % 3 = 0; INSERT INTO " + t +
+               " (rowid, " + columns + ") SELECT \"rowid again\", " + columns +
+               " FROM temp.again; DROP TABLE temp.again;";
+    }
+    return sql + "COMMIT";
 }
 
 // What a kill of the program after a save leaves, where it lies: a process of its own keeps the
-// record of `database` (as the program does from its start), saves the county's contacts with a
-// phone number of the round's own (so that every round's log holds the save's pages), copies the
-// file and its log to `raw` for raw SQLite's side, and is killed with its connection open.
-void killedAfterASave(const std::string& database, const std::string& raw, int round) {
+// record of `database` (as the program does from its start), makes the save (one row with a phone
+// number of its own, `number`, so that every log holds the save's pages), copies the file and its
+// log to `raw` for raw SQLite's side, and is killed with its connection open.
+void killedAfterASave(const std::string& database, const std::string& raw, Save save,
+                      long long contact, int number) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (rwdb::keepWriteRecord(database) != 0) bench::die("no record of " + database);
         sqlite3* db = bench::rawOpen(database);
-        bench::rawExec(db, "PRAGMA wal_autocheckpoint = 0; UPDATE CONTACTS SET PHONE = '916555" +
-                               std::to_string(1000 + round) + "' WHERE COUNTY_ID = 98");
-        if (sqlite3_changes(db) == 0) bench::die("the save changed no row");
+        bench::rawExec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA temp_store = MEMORY");
+        if (save == Save::OneRow) {
+            bench::rawExec(db, "UPDATE CONTACTS SET PHONE = '" + phoneOf(number) +
+                                   "' WHERE id = " + std::to_string(contact));
+            if (sqlite3_changes(db) != 1) bench::die("the save changed no row");
+        } else {
+            bench::rawExec(db, importSave(db));
+        }
         // A log of its header alone holds no save: the start after it would take nothing in.
         if (fs::file_size(database + "-wal") <= 32) bench::die("the save left its log empty");
         for (const char* side : {"", "-wal"})
@@ -137,6 +171,30 @@ void killedAfterASave(const std::string& database, const std::string& raw, int r
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSIGNALED(status))
         bench::die("the save before the kill failed");
+}
+
+// The record as another boot of the system wrote it, as a power cut leaves it: the start checks
+// the whole file.
+void recordOfAnotherBoot(const std::string& database) {
+    rwdb::RecordFile file(database);
+    if (file.open() != 0) bench::die("no record beside " + database);
+    rwdb::RecordFile::Lock lock(file);
+    std::optional<rwdb::WriteRecord> r = file.read().record;
+    if (!r || !r->ofThisBoot()) bench::die("the record names no boot of this system");
+    r->boot[0] ^= 0xff;
+    if (file.write(*r) != 0) bench::die("the record cannot be written");
+}
+
+// Every file at `path`'s name and its folder on the disk, so that neither side's close (the
+// checkpoint's sync of the file) flushes what the kill or the copies left in the page cache.
+void synced(const std::string& path) {
+    for (const std::string& name : {path, path + "-wal", path + "-shm", path + "-record",
+                                    fs::path(path).parent_path().string()}) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::fsync(fd) != 0) bench::die("cannot sync " + name);
+        ::close(fd);
+    }
 }
 
 void removeWithSideFiles(const std::string& path) {
@@ -151,32 +209,36 @@ double timed(F work) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+const char* checkedName(rwdb::DatabaseCheck::Checked checked) {
+    switch (checked) {
+        case rwdb::DatabaseCheck::Checked::Nothing:
+            return "Nothing";
+        case rwdb::DatabaseCheck::Checked::LogsTables:
+            return "LogsTables";
+        case rwdb::DatabaseCheck::Checked::WholeFile:
+            return "WholeFile";
+    }
+    return "?";
+}
+
 // One side of one round, in this fresh process: "clean" and "killed" the start's check of `file`
-// (with `shipped`), "layout" and "open" raw SQLite's read of the layout and its open and end,
-// "locks" the check's read of the system's table of file locks. Prints the milliseconds and the
-// bytes read through the system.
+// (with `shipped`), "layout" raw SQLite's read of the layout, "locks" the check's read of the
+// system's table of file locks. Prints the milliseconds, the bytes read through the system, the
+// peak memory the work added (kB) and what the check checked of the file's pages.
 int once(const std::string& what, const std::string& file, const std::string& shipped) {
-    const long long before = bytesRead();
+    const bench::WorkPeak peak;
+    const long long before = bench::bytesRead();
     double ms = 0;
+    rwdb::DatabaseCheck r;
     if (what == "clean" || what == "killed") {
-        rwdb::DatabaseCheck r;
         ms = timed([&] { r = rwdb::checkWorkingDatabase(file, shipped); });
         if (r.outcome != rwdb::DatabaseCheck::Outcome::Current)
             bench::die("not current: " + r.reason);
         if (!r.kept.empty() || !r.takenIn.empty()) bench::die("the log was not vouched for");
-        if (what == "killed") {
-            if (r.checked == rwdb::DatabaseCheck::Checked::Nothing)
-                bench::die("the start took no log in");
-            // On stderr, each round: which check the start after a kill made.
-            std::fprintf(stderr, "  the start after a kill checked %s\n",
-                         r.checked == rwdb::DatabaseCheck::Checked::LogsTables
-                             ? "the tables the log writes"
-                             : "the whole file");
-        }
+        if (what == "killed" && r.checked == rwdb::DatabaseCheck::Checked::Nothing)
+            bench::die("the start took no log in");
     } else if (what == "layout") {
         ms = timed([&] { rawLayout(file); });
-    } else if (what == "open") {
-        ms = timed([&] { rawOpenAndEnd(file); });
     } else if (what == "locks") {
         long holder = 0;
         ms = timed([&] { holder = rwdb::heldElsewhere(file); });
@@ -184,31 +246,89 @@ int once(const std::string& what, const std::string& file, const std::string& sh
     } else {
         bench::die("no such side: " + what);
     }
-    std::printf("%.3f %lld\n", ms, bytesRead() - before);
+    const long long read = bench::bytesRead() - before;
+    std::printf("%.3f %lld %ld %s\n", ms, read, peak.kb(), checkedName(r.checked));
     return 0;
 }
 
 struct Side {
     double ms = 0;
     long long bytes = 0;
+    long peakKb = 0;
+    std::string checked;  // the program's side: what its check checked
 };
 
-// This program run again for one side of a round, as a start comes after a while: a read of the
+// A side of a round run as a process of its own, as a start comes after a while: a read of the
 // system's table of file locks waits for the kernel to let other processes' locking go by (a
 // grace period of its own), unless another read of it came just before, so each side comes a
 // fifth of a second after the last.
-Side fresh(const char* self, const std::string& what, const std::string& file,
-           const std::string& shipped = {}) {
+Side freshProcess(const std::string& command) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::string command =
-        std::string("'") + self + "' --once " + what + " '" + file + "' '" + shipped + "'";
     std::FILE* child = ::popen(command.c_str(), "r");
     Side side;
-    if (!child || std::fscanf(child, "%lf %lld", &side.ms, &side.bytes) != 2)
-        bench::die("the side " + what + " gave no time");
-    if (::pclose(child) != 0) bench::die("the side " + what + " failed");
+    char checked[32] = "";
+    if (!child ||
+        std::fscanf(child, "%lf %lld %ld %31s", &side.ms, &side.bytes, &side.peakKb, checked) < 3)
+        bench::die("the side " + command + " gave no time");
+    side.checked = checked;
+    if (::pclose(child) != 0) bench::die("the side " + command + " failed");
     return side;
 }
+
+// This program run again for one side of a round.
+Side fresh(const char* self, const std::string& what, const std::string& file,
+           const std::string& shipped = {}) {
+    return freshProcess(std::string("'") + self + "' --once " + what + " '" + file + "' '" +
+                        shipped + "'");
+}
+
+// Raw SQLite's side, the raw program (raw_start.cpp) run on the copy `file`.
+Side rawSide(const std::string& what, const std::string& file, const std::string& more = {}) {
+    return freshProcess(std::string("'") + RW_RAW_START + "' " + what + " '" + file + "' " + more);
+}
+
+// The medians of one side's rounds.
+Side medians(const std::vector<Side>& sides) {
+    std::vector<double> ms, bytes, peak;
+    Side m;
+    for (const Side& s : sides) {
+        ms.push_back(s.ms);
+        bytes.push_back(static_cast<double>(s.bytes));
+        peak.push_back(static_cast<double>(s.peakKb));
+        if (m.checked.empty() || m.checked == s.checked)
+            m.checked = s.checked;
+        else
+            m.checked = "mixed";
+    }
+    m.ms = bench::median(ms);
+    m.bytes = static_cast<long long>(bench::median(bytes));
+    m.peakKb = static_cast<long>(bench::median(peak));
+    return m;
+}
+
+// The start after a kill in one kind of round: the log a save leaves, the program's check and raw
+// SQLite's side on the same files.
+struct AfterAKill {
+    const char* name;
+    Save save;
+    bool anotherBoot;
+    const char* raw;  // the raw program's work
+    const char* rawName;
+};
+
+const AfterAKill kAfterAKill[] = {
+    {"after a kill, a one-row log", Save::OneRow, false, "row", "raw SQLite reading the row"},
+    {"after a kill, an import's log", Save::Import, false, "tables",
+     "raw SQLite's quick_check of each table"},
+    {"after a power cut (the record of another boot), a one-row log", Save::OneRow, true, "whole",
+     "raw SQLite's integrity_check"},
+};
+
+// What the rounds of one kind gave.
+struct Rounds {
+    std::vector<Side> program, raw;
+    std::vector<double> logBytes;
+};
 
 }  // namespace
 
@@ -216,7 +336,8 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--once") return once(argv[2], argv[3], argv[4]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    // Medians of five rounds at least.
+    const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 9;
     std::vector<int> scales;
     for (int i = 2; i < argc; ++i) scales.push_back(std::max(1, std::atoi(argv[i])));
     if (scales.empty()) scales = {1, 5, 10};
@@ -258,14 +379,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "making the county at %dx...\n", times);
         removeWithSideFiles(database);
         makeCounty(database, columns, times);
+        long long contact = 0;
+        {
+            sqlite3* db = openAsItLies(database);
+            contact = std::stoll(rawColumn(db, "SELECT min(id) FROM CONTACTS").at(0));
+            sqlite3_close(db);
+        }
         // The program's own file, saved in and killed every round where it lies.
         removeWithSideFiles(killed);
         fs::copy_file(database, killed);
         // Once each, unmeasured: the file reaches the page cache.
         fresh(self, "clean", database, shipped);
         fresh(self, "layout", database);
-        std::vector<double> clean, layouts, afterKill, rawAfterKill, locks;
+        std::vector<double> clean, layouts, locks;
         long long read = 0;
+        Rounds got[std::size(kAfterAKill)];
         for (int i = 0; i < rounds; ++i) {
             // The order alternates, so that neither side always finds the other's pages fresh.
             if (i % 2) layouts.push_back(fresh(self, "layout", database).ms);
@@ -274,21 +402,44 @@ int main(int argc, char** argv) {
             read = std::max(read, c.bytes);
             if (i % 2 == 0) layouts.push_back(fresh(self, "layout", database).ms);
             locks.push_back(fresh(self, "locks", database).ms);
-            removeWithSideFiles(raw);
-            killedAfterASave(killed, raw, i);
-            if (i % 2) rawAfterKill.push_back(fresh(self, "open", raw).ms);
-            afterKill.push_back(fresh(self, "killed", killed, shipped).ms);
-            if (i % 2 == 0) rawAfterKill.push_back(fresh(self, "open", raw).ms);
+            for (size_t k = 0; k < std::size(kAfterAKill); ++k) {
+                const AfterAKill& kind = kAfterAKill[k];
+                Rounds& out = got[k];
+                std::fprintf(stderr, "  %dx round %d: %s...\n", times, i + 1, kind.name);
+                removeWithSideFiles(raw);
+                const int number =
+                    i * static_cast<int>(std::size(kAfterAKill)) + static_cast<int>(k);
+                killedAfterASave(killed, raw, kind.save, contact, number);
+                if (kind.anotherBoot) recordOfAnotherBoot(killed);
+                out.logBytes.push_back(logBytes(killed));
+                synced(killed);
+                synced(raw);
+                const std::string row = kind.save == Save::OneRow
+                                            ? std::to_string(contact) + " " + phoneOf(number)
+                                            : "";
+                if (i % 2) out.raw.push_back(rawSide(kind.raw, raw, row));
+                out.program.push_back(fresh(self, "killed", killed, shipped));
+                if (i % 2 == 0) out.raw.push_back(rawSide(kind.raw, raw, row));
+            }
         }
         const double c = bench::median(clean), l = bench::median(layouts),
-                     k = bench::median(afterKill), rk = bench::median(rawAfterKill),
                      lk = bench::median(locks);
         std::printf(
-            "%dx the county (%.1f MB): clean start %.1f ms, raw SQLite %.1f ms, ratio "
-            "%.2f, %.1f MB read (%.3f of the file); after a kill %.1f ms, raw SQLite "
-            "%.1f ms, ratio %.2f; the table of file locks read in %.1f ms\n",
+            "%dx the county (%.1f MB): clean start %.1f ms, raw SQLite %.1f ms, ratio %.2f, %.1f "
+            "MB read (%.3f of the file); the table of file locks read in %.1f ms\n",
             times, megabytes(database), c, l, c / l, double(read) / 1e6,
-            double(read) / 1e6 / megabytes(database), k, rk, k / rk, lk);
+            double(read) / 1e6 / megabytes(database), lk);
+        for (size_t k = 0; k < std::size(kAfterAKill); ++k) {
+            const AfterAKill& kind = kAfterAKill[k];
+            const Side p = medians(got[k].program), r = medians(got[k].raw);
+            std::printf(
+                "  %s (%s): start %.1f ms (checked %s, %s read, peak +%.1f MiB), %s %.1f ms (%s "
+                "read, peak +%.1f MiB), ratio %.2f\n",
+                kind.name, sizeText(bench::median(got[k].logBytes)).c_str(), p.ms,
+                p.checked.c_str(), sizeText(double(p.bytes)).c_str(), double(p.peakKb) / 1024,
+                kind.rawName, r.ms, sizeText(double(r.bytes)).c_str(), double(r.peakKb) / 1024,
+                p.ms / r.ms);
+        }
         std::fflush(stdout);
     }
     std::error_code ec;

@@ -202,10 +202,24 @@ int compareReleases(const QString& a, const QString& b) {
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
+// What the program asks of SQLite that no symbol shows, with the release that brought it and a
+// source that asks it (so that a row outlives no use of it).
+struct NoSymbol {
+    const char* what;
+    const char* release;
+    const char* source;
+};
+const NoSymbol kNoSymbol[] = {
+    {"SQLITE_FCNTL_CKPT_START", "3.32", "db/upgrade/RecordingVfs.cpp"},
+    {"integrity_check('", "3.33", "db/upgrade/WorkingDatabaseCheck.cpp"},
+};
+
 // The SQLite release the package asks for is one that has every call its binaries make: each
 // SQLite symbol they need, looked up in the library's list of the release that brought it (the
-// symbols file of the machine's libsqlite3-0), is no newer than every version of libsqlite3-0 the
-// Depends field names; and README and the changelog's latest word on it name the same release.
+// symbols file of the machine's libsqlite3-0), and each thing they ask that no symbol shows (a
+// file control's code, a pragma's form: kNoSymbol), is no newer than every version of
+// libsqlite3-0 the Depends field names; and README and the changelog's latest word on it name the
+// same release.
 TEST_F(Package, AsksForTheSqliteReleaseThatHasEveryCallItsBinariesMake) {
     const Outcome listed = run("dpkg-query", {"--control-show", "libsqlite3-0", "symbols"});
     ASSERT_EQ(listed.status, 0) << listed.output.toStdString();
@@ -250,6 +264,15 @@ TEST_F(Package, AsksForTheSqliteReleaseThatHasEveryCallItsBinariesMake) {
         EXPECT_GE(compareReleases(version, needed), 0)
             << "the package asks for libsqlite3-0 " << version.toStdString() << ", but "
             << neededBy.toStdString() << " came with " << needed.toStdString();
+        for (const NoSymbol& use : kNoSymbol)
+            EXPECT_GE(compareReleases(version, use.release), 0)
+                << "the package asks for libsqlite3-0 " << version.toStdString() << ", but "
+                << use.what << " of " << use.source << " came with " << use.release;
+    }
+    for (const NoSymbol& use : kNoSymbol) {
+        QFile source(QStringLiteral(RW_SOURCE_DIR "/") + use.source);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << use.source;
+        EXPECT_TRUE(source.readAll().contains(use.what)) << use.source << " asks no " << use.what;
     }
     ASSERT_FALSE(asked.isEmpty()) << field("Depends").toStdString();
 
