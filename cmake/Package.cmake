@@ -113,7 +113,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${RW_STAGE_DIR})
 # SQLite from 3.37 on, the first release with every call the binaries make of it (the newest,
 # sqlite3_total_changes64, counts the rows a statement changed; tests/package checks the binaries'
 # SQLite symbols against this); the record of the program's writes also needs to hear when a
-# checkpoint begins (SQLITE_FCNTL_CKPT_START, from 3.31), which an earlier library never says.
+# checkpoint begins (SQLITE_FCNTL_CKPT_START, from 3.32), which an earlier library never says.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libsqlite3-0 (>= 3.37)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
