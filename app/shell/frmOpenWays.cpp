@@ -122,7 +122,8 @@ const QString kWorking = QStringLiteral(
     "Trying each way on a copy of the files (nothing at the database's name is changed)... "
     "Cancel ends the program.");
 const QString kChoose = QStringLiteral(
-    "The way chosen first holds the most saves. Open keeps every file at the database's name "
+    "The way chosen first keeps the most of what was saved. Open keeps every file at the "
+    "database's name "
     "beside it as it was found (named \"-as-found-\"), then opens the database that way; Cancel "
     "ends the program with every file as it lay.");
 

@@ -19,6 +19,8 @@
 //   given; the signer's statement once.
 // - A preview's date not given heard "blank", its zoom box by what it sets; a figure typed over a
 //   selected one heard without "Selection deleted.".
+// - Open the Database, for a damaged database with a copy kept beside it: its title, then the way
+//   chosen first with what it would hold.
 
 #include <gtest/gtest.h>
 
@@ -387,6 +389,51 @@ TEST_F(WhatOrcaSays, AScreenOpensHeardByItsTitleOnceAndTheBoxAsAPlainFormIs) {
     for (size_t i = titled.front() + 1; i < *box; ++i)
         EXPECT_TRUE(said[i].endsWith(QLatin1String(" page tab.")))
             << "heard as the screen opened: \"" << said[i].toStdString() << "\"";
+}
+
+// A damaged working database with a copy kept beside it: "Open the Database" is heard by its
+// title, then the way chosen first with what it would hold; Return takes it, and the program goes
+// on to its logon.
+TEST_F(WhatOrcaSays, OpenTheDatabaseIsHeardByItsTitleThenTheFirstWayWithWhatItHolds) {
+    ASSERT_TRUE(program_.start());
+    ASSERT_TRUE(program_.logonWindow());
+    program_.stop();
+    const std::filesystem::path db = program_.database();
+    std::filesystem::copy_file(db, db.parent_path() / "RADUZUOLD.mdb");
+    for (const char* side : {"-wal", "-shm", "-record"})
+        std::filesystem::remove(db.string() + side);
+    {
+        QFile zeros(QString::fromStdString(db.string()));
+        ASSERT_TRUE(zeros.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        zeros.write(QByteArray(65536, '\0'));
+    }
+    const size_t from = orca_.mark();
+    ASSERT_TRUE(program_.start());
+    const auto way = orca_.waitToHear(
+        [](const QString& s) { return s.contains(QLatin1String("Open the copy kept on")); }, from);
+    ASSERT_TRUE(way) << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    const auto title =
+        std::find_if(said.begin() + long(from), said.end(), [](const QString& s) {
+            return s.contains(QLatin1String("Open the Database"));
+        });
+    ASSERT_NE(title, said.end()) << orca_.saidSince(from).toStdString();
+    EXPECT_LE(size_t(title - said.begin()), *way) << orca_.saidSince(from).toStdString();
+    bool figures = false;
+    for (size_t i = *way; i < said.size(); ++i)
+        figures = figures || said[i].contains(QLatin1String("SQLite's check of it passes"));
+    EXPECT_TRUE(figures) << "what the way holds was not heard:\n"
+                         << orca_.saidSince(*way).toStdString();
+
+    // The box that says what the start did, answered once it is heard.
+    const size_t opened = orca_.mark();
+    desktop_.key("Return");
+    ASSERT_TRUE(orca_.waitToHear(
+        [](const QString& s) { return s.contains(QLatin1String("took its place")); }, opened))
+        << orca_.saidSince(opened).toStdString();
+    EXPECT_TRUE(program_.answerBox(QStringLiteral("took its place")));
+    EXPECT_TRUE(program_.logonWindow());
 }
 
 // The print preview read line by line: a cell the screen keeps closed (Grades 9 - 12 at the
