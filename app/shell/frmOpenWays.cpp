@@ -123,9 +123,8 @@ const QString kWorking = QStringLiteral(
     "Cancel ends the program.");
 const QString kChoose = QStringLiteral(
     "The way chosen first keeps the most of what was saved. Open keeps every file at the "
-    "database's name "
-    "beside it as it was found (named \"-as-found-\"), then opens the database that way; Cancel "
-    "ends the program with every file as it lay.");
+    "database's name beside it as it was found (named \"-as-found-\"), then opens the database "
+    "that way; Cancel ends the program with every file as it lay.");
 
 }  // namespace
 
