@@ -187,7 +187,8 @@ std::string rows(int count, int size) {
 // gives the file: the one a checkpoint of a copy of the database and its log by a program that
 // keeps no record leaves it with. The log written here alone, with pages of a save written over
 // their own frames (a save larger than SQLite's cache), with frames of a save undone written over
-// by another program, with another program's frames among its own, and begun by another program.
+// by another program, with another program's frames among its own (more of them than one read of
+// the log takes), and begun by another program, with pages of 4 and of 8 KB.
 TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
     struct Step {
         bool here;  // through the record, else a connection of SQLite's own file layer
@@ -196,6 +197,7 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
     struct Case {
         const char* name;
         std::vector<Step> steps;  // after the first, a reader holds its snapshot
+        int pageSize = 4096;
     };
     const std::string small = "PRAGMA cache_size = 5; ";
     const Case cases[] = {
@@ -211,14 +213,20 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
         {"another program's save between saves here",
          {{true, rows(50, 3000)}, {false, rows(100, 3000)}, {true, rows(100, 3000)}}},
         {"the log begun by another program", {{false, rows(50, 3000)}, {true, rows(100, 3000)}}},
+        {"more of another program's frames than a read of the log takes",
+         {{true, rows(50, 3000)}, {false, rows(700, 3000)}, {true, rows(100, 3000)}}},
+        {"pages of 8 KB",
+         {{false, rows(50, 6000)}, {true, rows(100, 6000)}, {false, rows(100, 6000)}},
+         8192},
     };
     const fs::path folder = makeTempFolder("rwtest-predicted-");
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
-        rwtest::exec(file,
-                     "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
+        rwtest::exec(file, "PRAGMA page_size = " + std::to_string(c.pageSize) +
+                               "; PRAGMA journal_mode = WAL; "
+                               "CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
         ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
         {
             Connection here(file, nullptr), other(file, "unix"), reader(file, nullptr);
