@@ -29,7 +29,9 @@ void walChecksum(bool bigEndianWords, const std::string& bytes, size_t from, siz
 
 }  // namespace
 
-LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVisitor& eachFrame) {
+LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVisitor& eachFrame,
+                WrittenFrames* frames) {
+    if (frames) frames->clear();
     LogRead log;
     const std::string header = file.read(0, 32);
     if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != kWalMagic) return log;
@@ -45,6 +47,10 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
         return log;
     }
     log.salts = header.substr(16, 8);
+    if (frames) {
+        std::memcpy(frames->salts, log.salts.data(), 8);
+        frames->known = log.pageSize == kDigestBlock;
+    }
     const int64_t frameSize = int64_t(log.pageSize) + 24;
     uint32_t number = 0;
     for (int64_t at = 32; at + frameSize <= file.size(); at += frameSize) {
@@ -57,9 +63,19 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
         if (sum[0] != bigEndian32(frame, 16) || sum[1] != bigEndian32(frame, 20)) break;
         ++number;
         log.frames = true;
-        if (eachFrame)
-            eachFrame(number, bigEndian32(frame, 0),
-                      reinterpret_cast<const unsigned char*>(frame.data()) + 24);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
+        if (eachFrame) eachFrame(number, bigEndian32(frame, 0), bytes + 24);
+        if (frames) {
+            WrittenFrames::Frame& f = frames->at(number);
+            f.page = bigEndian32(frame, 0);
+            f.commit = bigEndian32(frame, 4);
+            f.sum[0] = sum[0];
+            f.sum[1] = sum[1];
+            if (frames->known && f.page != 0) {
+                f.hashedPage = f.page;
+                hashOfBlock(int64_t(f.page) - 1, bytes + 24, f.hash);
+            }
+        }
         if (bigEndian32(frame, 4) != 0) ++log.commits;
         if (number == wanted) {
             log.reachesWanted = true;
