@@ -325,4 +325,80 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
     return true;
 }
 
+bool RunningWhole::advance(volatile void* indexRegion, const FileReader& read, const LogFile& log,
+                           const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
+                           FileDigest& out, uint32_t& through) {
+    LogIndexHeader index;
+    if (!readLogIndexHeader(indexRegion, index) || index.frame == 0 || !written.known ||
+        std::memcmp(written.salts, index.salts, 8) != 0 || written.frames.size() < index.frame ||
+        now.size % kDigestBlock != 0)
+        return known_ = false;
+    if (!known_ || std::memcmp(salts_, index.salts, 8) != 0 || !(base_ == now) ||
+        through_ > index.frame) {
+        known_ = true;
+        std::memcpy(salts_, index.salts, 8);
+        base_ = now;
+        through_ = 0;
+        image_.clear();
+        change_[0] = change_[1] = 0;
+        highest_ = -1;
+        zerosTo_ = now.size / kDigestBlock;
+        zeros_[0] = zeros_[1] = 0;
+    }
+    // The last frame on the disk is the one written here (its page, size, salts and checksum):
+    // its cumulative checksum covers every frame before it.
+    const WrittenFrames::Frame& last = written.frames[index.frame - 1];
+    unsigned char onDisk[24];
+    const int64_t lastAt = 32 + int64_t(index.frame - 1) * (kDigestBlock + 24);
+    if (last.commit == 0 || log.size < lastAt + kDigestBlock + 24 ||
+        !log.read(lastAt, 24, onDisk) || bigEndianAt(onDisk, 0) != last.page ||
+        bigEndianAt(onDisk, 4) != last.commit || std::memcmp(onDisk + 8, index.salts, 8) != 0 ||
+        bigEndianAt(onDisk, 16) != last.sum[0] || bigEndianAt(onDisk, 20) != last.sum[1])
+        return known_ = false;
+    const int64_t fileBlocks = base_.size / kDigestBlock;
+    thread_local std::vector<unsigned char> bytes(kDigestBlock);
+    static const std::vector<unsigned char> zero(kDigestBlock, 0);
+    for (uint32_t n = through_ + 1; n <= index.frame; ++n) {
+        const WrittenFrames::Frame& frame = written.frames[n - 1];
+        if (frame.page == 0 || frame.hashedPage != frame.page) return known_ = false;
+        const int64_t block = int64_t(frame.page) - 1;
+        // What the block held before this frame: its last frame's image, else the file's, else
+        // zeros (the file grown to it).
+        uint64_t old[2];
+        if (!image_.find(block, old)) {
+            if (block < fileBlocks) {
+                if (!hashes.find(block, old)) {
+                    if (!read(block * kDigestBlock, kDigestBlock, bytes.data()))
+                        return known_ = false;
+                    hashOfBlock(block, bytes.data(), old);
+                    hashes.keep(block, old);
+                }
+            } else {
+                hashOfBlock(block, zero.data(), old);
+            }
+        }
+        change_[0] += frame.hash[0] - old[0];
+        change_[1] += frame.hash[1] - old[1];
+        image_.keep(block, frame.hash);
+        highest_ = std::max(highest_, block);
+    }
+    through_ = index.frame;
+    // The file as the last commit leaves it: cut short of the file or of a page the log wrote,
+    // it is counted whole.
+    const int64_t pages = last.commit;
+    if (pages < fileBlocks || pages <= highest_) return known_ = false;
+    for (; zerosTo_ < pages; ++zerosTo_) {
+        uint64_t h[2];
+        hashOfBlock(zerosTo_, zero.data(), h);
+        zeros_[0] += h[0];
+        zeros_[1] += h[1];
+    }
+    if (zerosTo_ != pages) return known_ = false;
+    out.size = pages * kDigestBlock;
+    out.sum[0] = base_.sum[0] + change_[0] + zeros_[0];
+    out.sum[1] = base_.sum[1] + change_[1] + zeros_[1];
+    through = index.frame;
+    return true;
+}
+
 }  // namespace rwdb

@@ -159,4 +159,33 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
                    FileDigest& out, uint32_t& through, bool mayRead = true,
                    std::vector<PageBefore>* before = nullptr);
 
+// The digest the whole log gives the file, brought forward commit by commit from the frames this
+// process wrote (WrittenFrames) while a checkpoint cut short waits: each commit counts only the
+// frames appended since the last, so that its cost is that of what it wrote, not of the log. It
+// counts from `base`, the file's digest, while the file stays as it is; a log whose database
+// shrinks below the file or below a page it wrote is counted whole again (wholeAfterLog).
+class RunningWhole {
+  public:
+    // Brings the prediction to the log's last commit as SQLite's log index (its first region at
+    // `indexRegion`) describes it; false where it cannot be told so (the caller counts it whole).
+    bool advance(volatile void* indexRegion, const FileReader& read, const LogFile& log,
+                 const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
+                 FileDigest& out, uint32_t& through);
+    void clear() {
+        known_ = false;
+        image_.clear();
+    }
+
+  private:
+    bool known_ = false;
+    uint8_t salts_[8] = {};
+    FileDigest base_;
+    uint32_t through_ = 0;
+    BlockHashes image_;        // each block the log writes: its last committed frame's hash
+    uint64_t change_[2] = {};  // what those blocks change of the base's sum
+    int64_t highest_ = -1;     // the last block they reach
+    int64_t zerosTo_ = 0;      // the file grown with zero blocks up to here: their sum
+    uint64_t zeros_[2] = {};
+};
+
 }  // namespace rwdb

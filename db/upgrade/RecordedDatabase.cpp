@@ -254,7 +254,17 @@ void RecordedDatabase::savedWhileCutShort(File& f) {
     WriteRecord& r = held.r;
     if (!r.writing || !r.checkpoint || r.others || !r.attempted.named(index.salts)) return;
     nameDurable(r);
-    r.wholeKnown = predictWhole(f, r.whole, false);
+    // From the frames this commit appended where the prediction so far holds, else from all.
+    LogFile log;
+    std::unique_ptr<RawFile> opened;
+    uint32_t through = 0;
+    r.wholeKnown =
+        digestKnown && logFile(log, opened) &&
+        running.advance(f.indexRegion, f.reader(), log, digest, hashes, written, r.whole, through);
+    if (r.wholeKnown)
+        predicted = through;
+    else
+        r.wholeKnown = predictWhole(f, r.whole, false);
     if (!r.wholeKnown) predicted = index.frame;
     if (write(r, false) == 0) unsynced = true;
 }
@@ -305,6 +315,7 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
 void RecordedDatabase::logEnded() {
     committed = durable = LogName();
     predicted = 0;
+    running.clear();
     logPageSize = 0;
     written.clear();
     HeldRecord held(*this);

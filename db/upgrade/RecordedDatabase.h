@@ -68,6 +68,8 @@ struct RecordedDatabase {
     LogName attempted;         // while writing: the frame the record says a checkpoint attempts
     // While writing: the log's last frame the record's prediction of the whole log counts.
     uint32_t predicted = 0;
+    // After a checkpoint cut short: that prediction as the commits since brought it forward.
+    RunningWhole running;
     // While writing: what the file held as the write's first checkpoint began, as the record
     // keeps it (WriteRecord::momentKnown): the pages the checkpoints may write, in the order of
     // the pages, and the file's digest without them.

@@ -188,7 +188,8 @@ std::string rows(int count, int size) {
 // keeps no record leaves it with. The log written here alone, with pages of a save written over
 // their own frames (a save larger than SQLite's cache), with frames of a save undone written over
 // by another program, with another program's frames among its own (more of them than one read of
-// the log takes), and begun by another program, with pages of 4 and of 8 KB.
+// the log takes), and begun by another program, with pages of 4 and of 8 KB; and the digest each
+// commit after it brings forward, the file growing, its pages written again, or cut by a vacuum.
 TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
     struct Step {
         bool here;  // through the record, else a connection of SQLite's own file layer
@@ -198,6 +199,7 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
         const char* name;
         std::vector<Step> steps;  // after the first, a reader holds its snapshot
         int pageSize = 4096;
+        std::vector<std::string> after;  // saves here after the checkpoint, each its own commit
     };
     const std::string small = "PRAGMA cache_size = 5; ";
     const Case cases[] = {
@@ -218,6 +220,15 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
         {"pages of 8 KB",
          {{false, rows(50, 6000)}, {true, rows(100, 6000)}, {false, rows(100, 6000)}},
          8192},
+        {"saves after the checkpoint, the file growing and its pages written again",
+         {{true, rows(50, 3000)}, {true, rows(100, 3000)}},
+         4096,
+         {rows(30, 3000), rows(1, 3000), "UPDATE t SET v = randomblob(3000) WHERE k % 7 = 0",
+          rows(200, 3000)}},
+        {"saves after the checkpoint, the file cut by a vacuum",
+         {{true, rows(50, 3000)}, {true, rows(100, 3000)}},
+         4096,
+         {rows(30, 3000), "DELETE FROM t WHERE k % 2 = 0", "VACUUM", rows(5, 3000)}},
     };
     const fs::path folder = makeTempFolder("rwtest-predicted-");
     int n = 0;
@@ -242,6 +253,7 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
                 SQLITE_OK);
             ASSERT_GT(done, 0) << "the checkpoint took nothing in";
             ASSERT_LT(done, log) << "the checkpoint was not cut short";
+            for (const std::string& sql : c.after) here.exec(sql);
             const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(file.string()).record;
             ASSERT_TRUE(r);
             ASSERT_TRUE(r->writing && r->wholeKnown) << "the record predicts nothing";
