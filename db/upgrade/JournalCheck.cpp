@@ -92,11 +92,12 @@ class Recorded {
     std::string path() const { return recordPath(database_); }
 
     // Mid-checkpoint, beside a log that completes it: whether the file is a moment of that
-    // checkpoint (CheckpointMoment.h). The whole file is read once, as holdsTheDigest reads it.
-    Moment moment(const std::string& log) {
+    // checkpoint (CheckpointMoment.h), by the log's images gathered as the judgement read it. The
+    // whole file is read once, as holdsTheDigest reads it.
+    Moment moment(const MomentImages& images) {
         struct stat st {};
         if (::stat(database_.c_str(), &st) != 0) return {};
-        Moment m = judgeMoment(database_, record(), log);
+        Moment m = judgeMoment(database_, record(), images);
         struct stat after {};
         if (!m.digest || ::stat(database_.c_str(), &after) != 0) return m;
         WriteRecord fresh = WriteRecord::freshFor(st, *m.digest);
@@ -357,11 +358,13 @@ const uint8_t* saltsOf(const LogRead& log) {
 class LogOnce {
   public:
     explicit LogOnce(std::string path) : path_(std::move(path)), file_(path_, false) {}
+    // Called with each frame of the one reading, which is still to come.
+    void alsoVisit(LogFrameVisitor visitor) { visitor_ = std::move(visitor); }
     const std::string& path() const { return path_; }
     bool there() const { return file_.open(); }
     int64_t size() const { return file_.size(); }
     const LogRead& read() {
-        if (!read_) read_ = readLog(file_, 0, 0, {}, frames_.get());
+        if (!read_) read_ = readLog(file_, 0, 0, visitor_, frames_.get());
         return *read_;
     }
     // The log reaches the frame `name` knows with its checksum: a log that ends before it is an
@@ -391,6 +394,7 @@ class LogOnce {
     std::string path_;
     RawFile file_;
     std::optional<LogRead> read_;
+    LogFrameVisitor visitor_;
     std::unique_ptr<WrittenFrames> frames_ = std::make_unique<WrittenFrames>();
 };
 
@@ -568,7 +572,10 @@ std::string halfWrittenNote(const std::vector<uint32_t>& pages) {
            "log writes it whole";
 }
 
-SideFiles judgeLog(LogOnce& file, const PageOne& one, Recorded& recorded) {
+// `images`: mid-checkpoint with the moment known, the log's images of the pages the checkpoint
+// may write, gathered as `file` was read.
+SideFiles judgeLog(LogOnce& file, const PageOne& one, Recorded& recorded,
+                   const MomentImages* images) {
     SideFiles s;
     const std::string& path = file.path();
     if (!file.there() || file.size() == 0) return s;
@@ -619,7 +626,7 @@ SideFiles judgeLog(LogOnce& file, const PageOne& one, Recorded& recorded) {
         // only the file the whole log makes is known.
         Moment m;
         m.detail = "the record keeps no list of the pages the checkpoint writes";
-        if (r.momentKnown) m = recorded.moment(path);
+        if (r.momentKnown && images) m = recorded.moment(*images);
         if (m.verdict == Moment::Verdict::Differs)
             return otherMoment(path, recorded, s.logFound, m.detail);
         if (m.verdict == Moment::Verdict::CannotTell && !recorded.holdsTheWhole())
@@ -790,6 +797,13 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
     if (one.bytes.empty()) return {};  // SQLite says what is wrong with the file itself
     Recorded recorded(base, readWriteRecord(base), digestRead);
     LogOnce logOnce(log);
+    std::optional<MomentImages> images;
+    if (recorded.midCheckpoint() && recorded.record().momentKnown) {
+        images.emplace(base, recorded.record(), log);
+        logOnce.alsoVisit([&images](uint32_t frame, uint32_t page, const unsigned char* bytes) {
+            images->visit(frame, page, bytes);
+        });
+    }
     if (recorded.midCheckpoint() &&
         !completes(logOnce, recorded.needed(), recorded.record().attempted)) {
         if (!recorded.holdsTheWhole()) return unsettled(logOnce, recorded);
@@ -800,7 +814,7 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
         return logLost(logOnce, recorded);
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
-    SideFiles fromLog = judgeLog(logOnce, one, recorded);
+    SideFiles fromLog = judgeLog(logOnce, one, recorded, images ? &*images : nullptr);
     if (fromLog.verdict == SideFiles::Verdict::TakeIn && fromLog.logFound.known)
         fromLog.frames = logOnce.committed();
     if (fromLog.verdict == SideFiles::Verdict::Foreign) return fromLog;
