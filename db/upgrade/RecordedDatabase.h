@@ -86,8 +86,8 @@ struct RecordedDatabase {
     bool predictWhole(File& f, FileDigest& out, bool mayRead = true,
                       std::vector<PageBefore>* before = nullptr);
     // What the file holds as a checkpoint begins, into `r`: the pages of `before` that the
-    // moment does not count yet, taken out of the digest of the rest.
-    void keepMoment(WriteRecord& r, const std::vector<PageBefore>& before);
+    // moment does not count yet, taken out of the digest of the rest. `before` is taken from.
+    void keepMoment(WriteRecord& r, std::vector<PageBefore>& before);
     // The log as SQLite's handles read it; by its name where none is open.
     bool logFile(LogFile& out, std::unique_ptr<RawFile>& opened);
     // Writes `r` with the running system's boot (WriteRecord::stampBoot).
