@@ -36,37 +36,58 @@ using Images = std::vector<std::vector<uint64_t>>;
 
 }  // namespace
 
-Moment judgeMoment(const std::string& database, const WriteRecord& r, const std::string& log) {
-    const std::optional<std::vector<PageBefore>> pages = readPagesBefore(database, r);
-    if (!pages) return cannotTell("the record's list of the checkpoint's pages is not whole");
+MomentImages::MomentImages(const std::string& database, const WriteRecord& r,
+                           const std::string& log)
+    : pages_(readPagesBefore(database, r)), through_(r.through), byBlock_(r.listPageSize == 0) {
+    if (!pages_) {
+        cannotTell_ = "the record's list of the checkpoint's pages is not whole";
+        return;
+    }
     RawFile logFile(log, false);
-    const uint32_t pageSize = bigEndian32(logFile.read(0, 32) + std::string(32, '\0'), 8);
+    pageSize_ = bigEndian32(logFile.read(0, 32) + std::string(32, '\0'), 8);
     // A list the release before wrote keeps 4 KB pages by their block's hash: judged whole.
-    const bool byBlock = r.listPageSize == 0;
-    if (pageSize != (byBlock ? uint32_t(kDigestBlock) : r.listPageSize) ||
-        pageSize % kDigestBlock != 0)
-        return cannotTell("the log's pages are not of the size the record's list keeps");
-    const size_t sectors = pageSize / kSector;
-    const auto listed = [&](uint32_t page) -> std::ptrdiff_t {
-        const auto at =
-            std::lower_bound(pages->begin(), pages->end(), page,
-                             [](const PageBefore& p, uint32_t wanted) { return p.page < wanted; });
-        return at != pages->end() && at->page == page ? at - pages->begin() : -1;
-    };
-    // Each listed page's images in the frames the list counts.
-    std::vector<Images> images(pages->size());
+    if (pageSize_ != (byBlock_ ? uint32_t(kDigestBlock) : r.listPageSize) ||
+        pageSize_ % kDigestBlock != 0) {
+        cannotTell_ = "the log's pages are not of the size the record's list keeps";
+        return;
+    }
+    images_.resize(pages_->size());
+}
+
+void MomentImages::visit(uint32_t frame, uint32_t page, const unsigned char* bytes) {
+    if (!cannotTell_.empty() || frame > through_) return;
+    const auto at =
+        std::lower_bound(pages_->begin(), pages_->end(), page,
+                         [](const PageBefore& p, uint32_t wanted) { return p.page < wanted; });
+    if (at == pages_->end() || at->page != page) return;
+    const size_t sectors = pageSize_ / kSector;
+    std::vector<uint64_t> h(byBlock_ ? 2 : sectors);
+    const int64_t from = int64_t(page - 1) * pageSize_;
+    if (byBlock_)
+        hashOfBlock(int64_t(page) - 1, bytes, h.data());
+    else
+        for (size_t s = 0; s < sectors; ++s)
+            h[s] = hashOfSector(from / kSector + int64_t(s), bytes + s * kSector);
+    images_[size_t(at - pages_->begin())].push_back(std::move(h));
+}
+
+Moment judgeMoment(const std::string& database, const WriteRecord& r, const std::string& log) {
+    MomentImages images(database, r, log);
+    RawFile logFile(log, false);
     readLog(logFile, 0, 0, [&](uint32_t frame, uint32_t page, const unsigned char* bytes) {
-        const std::ptrdiff_t i = frame <= r.through ? listed(page) : -1;
-        if (i < 0) return;
-        std::vector<uint64_t> h(byBlock ? 2 : sectors);
-        const int64_t at = int64_t(page - 1) * pageSize;
-        if (byBlock)
-            hashOfBlock(int64_t(page) - 1, bytes, h.data());
-        else
-            for (size_t s = 0; s < sectors; ++s)
-                h[s] = hashOfSector(at / kSector + int64_t(s), bytes + s * kSector);
-        images[size_t(i)].push_back(std::move(h));
+        images.visit(frame, page, bytes);
     });
+    return judgeMoment(database, r, images);
+}
+
+Moment judgeMoment(const std::string& database, const WriteRecord& r,
+                   const MomentImages& gathered) {
+    if (!gathered.cannotTell_.empty()) return cannotTell(gathered.cannotTell_);
+    const std::vector<PageBefore>* pages = &*gathered.pages_;
+    const uint32_t pageSize = gathered.pageSize_;
+    const bool byBlock = gathered.byBlock_;
+    const size_t sectors = pageSize / kSector;
+    const std::vector<Images>& images = gathered.images_;
 
     RawFile file(database);
     if (!file.open()) return cannotTell("the database could not be read");

@@ -35,9 +35,29 @@ struct Moment {
     std::vector<uint32_t> halfWritten;
 };
 
+// What the log holds of the pages the record's list counts (`r`: mid-checkpoint, its moment
+// known): each one's images in the frames the list counts, gathered frame by frame (`visit`, as a
+// LogFrameVisitor) while the judgement reads the log, so that the log is read once.
+class MomentImages {
+  public:
+    MomentImages(const std::string& database, const WriteRecord& r, const std::string& log);
+    void visit(uint32_t frame, uint32_t page, const unsigned char* bytes);
+
+  private:
+    friend Moment judgeMoment(const std::string&, const WriteRecord&, const MomentImages&);
+    std::optional<std::vector<PageBefore>> pages_;
+    uint32_t pageSize_ = 0;
+    uint32_t through_ = 0;
+    bool byBlock_ = false;
+    std::string cannotTell_;  // why the list cannot judge the file, else empty
+    std::vector<std::vector<std::vector<uint64_t>>> images_;  // by page of the list
+};
+
 // Judges `database` by its record `r` (mid-checkpoint, its moment known) and the log at `log`,
 // which the caller found to reach the frames the record needs. Reads the whole file, and the log's
 // frames up to the one the record's page list counts.
 Moment judgeMoment(const std::string& database, const WriteRecord& r, const std::string& log);
+// The same with the log's images gathered as the caller read it.
+Moment judgeMoment(const std::string& database, const WriteRecord& r, const MomentImages& images);
 
 }  // namespace rwdb

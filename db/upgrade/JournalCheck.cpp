@@ -92,11 +92,12 @@ class Recorded {
     std::string path() const { return recordPath(database_); }
 
     // Mid-checkpoint, beside a log that completes it: whether the file is a moment of that
-    // checkpoint (CheckpointMoment.h). The whole file is read once, as holdsTheDigest reads it.
-    Moment moment(const std::string& log) {
+    // checkpoint (CheckpointMoment.h), by the log's images gathered as the judgement read it. The
+    // whole file is read once, as holdsTheDigest reads it.
+    Moment moment(const MomentImages& images) {
         struct stat st {};
         if (::stat(database_.c_str(), &st) != 0) return {};
-        Moment m = judgeMoment(database_, record(), log);
+        Moment m = judgeMoment(database_, record(), images);
         struct stat after {};
         if (!m.digest || ::stat(database_.c_str(), &after) != 0) return m;
         WriteRecord fresh = WriteRecord::freshFor(st, *m.digest);
@@ -351,14 +352,51 @@ const uint8_t* saltsOf(const LogRead& log) {
     return reinterpret_cast<const uint8_t*>(log.salts.data());
 }
 
-// Whether the log reaches the frame `name` knows with its checksum: a log that ends before it is
-// an earlier copy, one that differs there another log of the same salts.
-bool reachesRecorded(RawFile& file, const LogName& name) {
-    if (name.frame == 0) return true;
-    const LogRead log = readLog(file, name.frame);
-    return log.reachesWanted && log.wantedSum[0] == name.checksum[0] &&
-           log.wantedSum[1] == name.checksum[1];
-}
+// The log at its name, read once for the whole judgement, as SQLite's recovery reads it, with
+// each frame it takes (and its page's hash, for pages of the digest's blocks): the take-in's
+// prediction and its check of the tables the log writes ask them of it, not of the log again.
+class LogOnce {
+  public:
+    explicit LogOnce(std::string path) : path_(std::move(path)), file_(path_, false) {}
+    // Called with each frame of the one reading, which is still to come.
+    void alsoVisit(LogFrameVisitor visitor) { visitor_ = std::move(visitor); }
+    const std::string& path() const { return path_; }
+    bool there() const { return file_.open(); }
+    int64_t size() const { return file_.size(); }
+    const LogRead& read() {
+        if (!read_) read_ = readLog(file_, 0, 0, visitor_, frames_.get());
+        return *read_;
+    }
+    // The log reaches the frame `name` knows with its checksum: a log that ends before it is an
+    // earlier copy, one that differs there another log of the same salts.
+    bool reaches(const LogName& name) {
+        if (name.frame == 0) return true;
+        read();
+        if (frames_->frames.size() < name.frame) return false;
+        const uint32_t* sum = frames_->frames[name.frame - 1].sum;
+        return sum[0] == name.checksum[0] && sum[1] == name.checksum[1];
+    }
+    uint32_t framesRead() {
+        read();
+        return uint32_t(frames_->frames.size());
+    }
+    // The committed frames, for the start that takes the log in; the last question asked.
+    std::shared_ptr<const WrittenFrames> committed() {
+        const LogRead& log = read();
+        auto out = std::make_shared<WrittenFrames>(std::move(*frames_));
+        frames_->clear();
+        if (!out->known || log.lastCommit == 0) return nullptr;
+        out->frames.resize(log.lastCommit);
+        return out;
+    }
+
+  private:
+    std::string path_;
+    RawFile file_;
+    std::optional<LogRead> read_;
+    LogFrameVisitor visitor_;
+    std::unique_ptr<WrittenFrames> frames_ = std::make_unique<WrittenFrames>();
+};
 
 std::string hexOf(const std::string& bytes) {
     std::string text(bytes.size() * 2 + 1, '\0');
@@ -370,35 +408,34 @@ std::string hexOf(const std::string& bytes) {
 
 // The log at `path` is the one the record names and reaches, with their checksums, both the
 // frame `needed` (the later) and the frame the checkpoint set out to take in, `attempted`.
-bool completes(const std::string& path, const LogName& needed, const LogName& attempted) {
-    RawFile file(path, false);
-    if (!file.open()) return false;
-    const LogRead log = readLog(file, needed.frame, attempted.frame);
+bool completes(LogOnce& file, const LogName& needed, const LogName& attempted) {
+    if (!file.there()) return false;
+    const LogRead& log = file.read();
     return log.readable && log.salts.size() == 8 &&
-           std::memcmp(log.salts.data(), needed.salts, 8) == 0 && log.reachesWanted &&
-           log.wantedSum[0] == needed.checksum[0] && log.wantedSum[1] == needed.checksum[1] &&
-           log.alsoSum[0] == attempted.checksum[0] && log.alsoSum[1] == attempted.checksum[1];
+           std::memcmp(log.salts.data(), needed.salts, 8) == 0 && needed.frame > 0 &&
+           file.reaches(needed) &&
+           (attempted.frame > 0 ? file.reaches(attempted)
+                                : attempted.checksum[0] == 0 && attempted.checksum[1] == 0);
 }
 
 // What lies at the log's name, for a message: whether it reaches `needed`, the frame a log must
 // reach, where the checkpoint set out to take in `attempted`, and how it may have come there.
 // `lastCommit` is given the last commit of the log there, if any.
-std::string logAsFound(const std::string& path, const LogName& needed, const LogName& attempted,
+std::string logAsFound(LogOnce& file, const LogName& needed, const LogName& attempted,
                        LogName& lastCommit) {
-    RawFile file(path, false);
-    if (!file.open())
+    if (!file.there())
         return "no log is there. The log may have been lost or left behind when the files were "
                "copied, another program may have taken it in since (after saves the record does "
                "not know of), or the record may be an older one put back beside a later database";
     if (file.size() == 0) return "the log there is empty";
-    const LogRead log = readLog(file, needed.frame);
+    const LogRead& log = file.read();
     if (log.lastCommit > 0) lastCommit.set(saltsOf(log), log.lastCommit, log.commitSum);
     if (!log.readable || log.salts.size() != 8) return "the log there is not one SQLite reads";
     if (std::memcmp(log.salts.data(), needed.salts, 8) != 0)
         return "the log there is another one (" + hexOf(log.salts) +
                "). Another program may have taken the log in since (after saves the record does "
                "not know of) and begun this one, or it may be another copy's log";
-    if (!log.reachesWanted)
+    if (needed.frame == 0 || file.framesRead() < needed.frame)
         return "the log there is that log, but it ends at frame " + std::to_string(log.lastCommit) +
                " (its last commit): a copy taken before " +
                (log.lastCommit < attempted.frame
@@ -416,7 +453,8 @@ std::string saltsText(const LogName& name) {
 // The record says a checkpoint was taking its log into the file, and what lies at the log's name
 // cannot complete it: the file is a mix of pages of two moments, or a later file than the record
 // knows. Nothing says the program stopped: it may have ended cleanly with a reader beside it.
-SideFiles unsettled(const std::string& log, const Recorded& recorded) {
+SideFiles unsettled(LogOnce& logOnce, const Recorded& recorded) {
+    const std::string& log = logOnce.path();
     const WriteRecord& r = recorded.record();
     const LogName& needed = recorded.needed();
     SideFiles s;
@@ -427,7 +465,7 @@ SideFiles unsettled(const std::string& log, const Recorded& recorded) {
         "the program's record of it says a checkpoint was part way through taking its "
         "write-ahead log into it, and the log it needs to complete that, " +
         log + " up to its frame " + frame +
-        ", is not beside it: " + logAsFound(log, needed, r.attempted, s.logFound);
+        ", is not beside it: " + logAsFound(logOnce, needed, r.attempted, s.logFound);
     s.detail = "the program's record of the file (" + recorded.path() +
                ") says a checkpoint of the log " + saltsText(r.attempted) +
                " set out to take in frame " + std::to_string(r.attempted.frame) +
@@ -437,7 +475,8 @@ SideFiles unsettled(const std::string& log, const Recorded& recorded) {
 
 // The record says the log holds saves the file does not, and what lies at the log's name does not
 // reach the last of them: the file alone would open without them.
-SideFiles logLost(const std::string& log, const Recorded& recorded) {
+SideFiles logLost(LogOnce& logOnce, const Recorded& recorded) {
+    const std::string& log = logOnce.path();
     const WriteRecord& r = recorded.record();
     LogName since = r.log;
     since.frame = 0;
@@ -449,7 +488,7 @@ SideFiles logLost(const std::string& log, const Recorded& recorded) {
         "the program's record of it says its write-ahead log holds saves the database "
         "does not, and the log that holds them, " +
         log + " up to its frame " + frame +
-        ", is not beside it: " + logAsFound(log, r.log, since, s.logFound);
+        ", is not beside it: " + logAsFound(logOnce, r.log, since, s.logFound);
     s.detail = "the program's record of the file (" + recorded.path() + ") knows frame " + frame +
                " of the log " + saltsText(r.log) + " on the disk, and says the database holds " +
                std::to_string(r.heldThrough) + " of its frames";
@@ -533,11 +572,14 @@ std::string halfWrittenNote(const std::vector<uint32_t>& pages) {
            "log writes it whole";
 }
 
-SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& recorded) {
+// `images`: mid-checkpoint with the moment known, the log's images of the pages the checkpoint
+// may write, gathered as `file` was read.
+SideFiles judgeLog(LogOnce& file, const PageOne& one, Recorded& recorded,
+                   const MomentImages* images) {
     SideFiles s;
-    RawFile file(path, false);
-    if (!file.open() || file.size() == 0) return s;
-    const LogRead log = readLog(file);
+    const std::string& path = file.path();
+    if (!file.there() || file.size() == 0) return s;
+    const LogRead& log = file.read();
     if (log.readable && !log.ourVersion)
         return foreign(path, "it is a log of another version of SQLite",
                        "the log's header names a format other than " + std::to_string(kWalVersion),
@@ -575,7 +617,7 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
     const LogName* named = r.log.named(salts)        ? &r.log
                            : r.previous.named(salts) ? &r.previous
                                                      : nullptr;
-    const bool reaches = named && reachesRecorded(file, *named);
+    const bool reaches = named && file.reaches(*named);
     if (recorded.midCheckpoint()) {
         // The log completes the checkpoint (judgeBeside asked): every page it may have written
         // is in the log up to its frame, and every save the record knows of up to the last one;
@@ -584,7 +626,7 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
         // only the file the whole log makes is known.
         Moment m;
         m.detail = "the record keeps no list of the pages the checkpoint writes";
-        if (r.momentKnown) m = recorded.moment(path);
+        if (r.momentKnown && images) m = recorded.moment(*images);
         if (m.verdict == Moment::Verdict::Differs)
             return otherMoment(path, recorded, s.logFound, m.detail);
         if (m.verdict == Moment::Verdict::CannotTell && !recorded.holdsTheWhole())
@@ -618,8 +660,7 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
             "it is an earlier copy of this file's own log: it ends before the last "
             "save the program knows was written to it, which the file holds already",
             detail + " knows frame " + std::to_string(named->frame) + " of this log (" +
-                hexOf(log.salts) + "); the log holds " + std::to_string(readLog(file).lastCommit) +
-                " whole",
+                hexOf(log.salts) + "); the log holds " + std::to_string(log.lastCommit) + " whole",
             "stale");
     if (r.wasEnded(salts))
         return notTheFiles(
@@ -698,10 +739,10 @@ std::string processName(long pid) {
 }
 
 bool logReaches(const std::string& path, const LogName& name) {
-    RawFile file(path, false);
-    if (!file.open()) return false;
-    if (name.frame == 0) return readLog(file).readable;
-    return reachesRecorded(file, name);
+    LogOnce file(path);
+    if (!file.there()) return false;
+    if (name.frame == 0) return file.read().readable;
+    return file.reaches(name);
 }
 
 namespace {
@@ -710,11 +751,11 @@ namespace {
 // already (a checkpoint of another program's completed it and ended the log): nothing beside it
 // is needed. A copy of that log put back would undo later pages, and is set aside; another log is
 // one that program began, in no record.
-SideFiles afterAWholeCheckpoint(const std::string& path, const Recorded& recorded) {
+SideFiles afterAWholeCheckpoint(LogOnce& file, const Recorded& recorded) {
     SideFiles s;
-    RawFile file(path, false);
-    if (!file.open() || file.size() == 0) return s;
-    const LogRead log = readLog(file);
+    const std::string& path = file.path();
+    if (!file.there() || file.size() == 0) return s;
+    const LogRead& log = file.read();
     if (!log.frames || log.lastCommit == 0 || log.salts.size() != 8) return s;
     s.logFound.set(saltsOf(log), log.lastCommit, log.commitSum);
     const WriteRecord& r = recorded.record();
@@ -755,16 +796,27 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
     const PageOne one = readPageOne(base);
     if (one.bytes.empty()) return {};  // SQLite says what is wrong with the file itself
     Recorded recorded(base, readWriteRecord(base), digestRead);
-    if (recorded.midCheckpoint() &&
-        !completes(log, recorded.needed(), recorded.record().attempted)) {
-        if (!recorded.holdsTheWhole()) return unsettled(log, recorded);
-        return afterAWholeCheckpoint(log, recorded);
+    LogOnce logOnce(log);
+    std::optional<MomentImages> images;
+    if (recorded.midCheckpoint() && recorded.record().momentKnown) {
+        images.emplace(base, recorded.record(), log);
+        logOnce.alsoVisit([&images](uint32_t frame, uint32_t page, const unsigned char* bytes) {
+            images->visit(frame, page, bytes);
+        });
     }
-    if (recorded.savesInTheLog() && !completes(log, recorded.record().log, recorded.record().log))
-        return logLost(log, recorded);
+    if (recorded.midCheckpoint() &&
+        !completes(logOnce, recorded.needed(), recorded.record().attempted)) {
+        if (!recorded.holdsTheWhole()) return unsettled(logOnce, recorded);
+        return afterAWholeCheckpoint(logOnce, recorded);
+    }
+    if (recorded.savesInTheLog() &&
+        !completes(logOnce, recorded.record().log, recorded.record().log))
+        return logLost(logOnce, recorded);
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
-    SideFiles fromLog = judgeLog(log, one, recorded);
+    SideFiles fromLog = judgeLog(logOnce, one, recorded, images ? &*images : nullptr);
+    if (fromLog.verdict == SideFiles::Verdict::TakeIn && fromLog.logFound.known)
+        fromLog.frames = logOnce.committed();
     if (fromLog.verdict == SideFiles::Verdict::Foreign) return fromLog;
     SideFiles taken;
     if (fromJournal.verdict != SideFiles::Verdict::TakeIn) {
@@ -777,6 +829,7 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
         taken.journal = taken.log = true;
         taken.vouched = fromLog.vouched && fromJournal.vouched;
         taken.logFound = fromLog.logFound;
+        taken.frames = fromLog.frames;
     }
     taken.midWrite = recorded.midWrite();
     return taken;

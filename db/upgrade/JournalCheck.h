@@ -58,12 +58,15 @@
 // Call it while this process has no connection to the file: reading a file below SQLite closes a
 // descriptor of it, which ends every lock the process holds on it.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
+
+struct WrittenFrames;
 
 struct SideFiles {
     enum class Verdict {
@@ -110,6 +113,10 @@ struct SideFiles {
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
     // later judgement and the start's record take it instead of reading the file again.
     std::optional<WriteRecord> digestRead;
+    // TakeIn of a log: its committed frames as the judgement read them (LogFrames.h), for the
+    // take-in to ask instead of reading the log again; none where its pages are not the digest's
+    // blocks.
+    std::shared_ptr<const WrittenFrames> frames;
 };
 
 // Judges the journal and the log beside `database`, whose first bytes are SQLite's header.

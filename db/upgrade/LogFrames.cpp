@@ -29,7 +29,9 @@ void walChecksum(bool bigEndianWords, const std::string& bytes, size_t from, siz
 
 }  // namespace
 
-LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVisitor& eachFrame) {
+LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVisitor& eachFrame,
+                WrittenFrames* frames) {
+    if (frames) frames->clear();
     LogRead log;
     const std::string header = file.read(0, 32);
     if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != kWalMagic) return log;
@@ -45,6 +47,10 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
         return log;
     }
     log.salts = header.substr(16, 8);
+    if (frames) {
+        std::memcpy(frames->salts, log.salts.data(), 8);
+        frames->known = log.pageSize == kDigestBlock;
+    }
     const int64_t frameSize = int64_t(log.pageSize) + 24;
     uint32_t number = 0;
     for (int64_t at = 32; at + frameSize <= file.size(); at += frameSize) {
@@ -57,9 +63,19 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
         if (sum[0] != bigEndian32(frame, 16) || sum[1] != bigEndian32(frame, 20)) break;
         ++number;
         log.frames = true;
-        if (eachFrame)
-            eachFrame(number, bigEndian32(frame, 0),
-                      reinterpret_cast<const unsigned char*>(frame.data()) + 24);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
+        if (eachFrame) eachFrame(number, bigEndian32(frame, 0), bytes + 24);
+        if (frames) {
+            WrittenFrames::Frame& f = frames->at(number);
+            f.page = bigEndian32(frame, 0);
+            f.commit = bigEndian32(frame, 4);
+            f.sum[0] = sum[0];
+            f.sum[1] = sum[1];
+            if (frames->known && f.page != 0) {
+                f.hashedPage = f.page;
+                hashOfBlock(int64_t(f.page) - 1, bytes + 24, f.hash);
+            }
+        }
         if (bigEndian32(frame, 4) != 0) ++log.commits;
         if (number == wanted) {
             log.reachesWanted = true;
@@ -184,91 +200,104 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
     if (before) before->clear();
     LogIndexHeader index;
     if (!readLogIndexHeader(indexRegion, index) || index.frame == 0) return false;
-    // `count` bytes of the log at `offset`, fewer where it ends.
-    auto logBytes = [&](int64_t offset, int64_t count) {
-        std::string bytes(size_t(std::clamp<int64_t>(log.size - offset, 0, count)), '\0');
-        if (!bytes.empty() &&
-            !log.read(offset, int64_t(bytes.size()), reinterpret_cast<unsigned char*>(bytes.data())))
-            bytes.clear();
-        return bytes;
-    };
-    const std::string header = logBytes(0, 32);
-    const std::string salts(reinterpret_cast<const char*>(index.salts), 8);
-    if (header.size() < 32 || header.compare(16, 8, salts) != 0) return false;
-    const uint32_t pageSize = bigEndian32(header, 8);
+    unsigned char header[32], lastHeader[24];
+    if (log.size < 32 || !log.read(0, 32, header) || std::memcmp(header + 16, index.salts, 8) != 0)
+        return false;
+    const uint32_t pageSize = bigEndianAt(header, 8);
     // Pages that share a block would each be counted against the block as the file holds it.
     if (pageSize < kDigestBlock || pageSize % kDigestBlock != 0) return false;
     const int64_t frameSize = int64_t(pageSize) + 24;
     const int64_t lastAt = 32 + int64_t(index.frame - 1) * frameSize;
+    if (log.size < lastAt + frameSize || !log.read(lastAt, 24, lastHeader) ||
+        std::memcmp(lastHeader + 8, index.salts, 8) != 0)
+        return false;
+    const uint32_t pages = bigEndianAt(lastHeader, 4);
+    if (pages == 0) return false;
     // The frames as written here are the log's when the disk holds every committed frame and
     // the last one's header is the one written here (its page, size, salts and checksum).
-    bool asWritten = pageSize == kDigestBlock && log.size >= lastAt + frameSize &&
-                     written.cover(index.salts, index.frame);
+    bool asWritten = pageSize == kDigestBlock && written.cover(index.salts, index.frame);
     if (asWritten) {
         const WrittenFrames::Frame& lastFrame = written.frames[index.frame - 1];
-        const std::string onDisk = logBytes(lastAt, 24);
-        asWritten = onDisk.size() == 24 && bigEndian32(onDisk, 0) == lastFrame.page &&
-                    bigEndian32(onDisk, 4) == lastFrame.commit &&
-                    onDisk.compare(8, 8, salts) == 0 &&
-                    bigEndian32(onDisk, 16) == lastFrame.sum[0] &&
-                    bigEndian32(onDisk, 20) == lastFrame.sum[1];
+        asWritten = bigEndianAt(lastHeader, 0) == lastFrame.page && lastFrame.commit == pages &&
+                    bigEndianAt(lastHeader, 16) == lastFrame.sum[0] &&
+                    bigEndianAt(lastHeader, 20) == lastFrame.sum[1];
     }
-    // Else the committed frames, read at once (SQLite has just read and synced them).
-    std::string frames;
     if (!asWritten && !mayRead) return false;
-    if (!asWritten) {
-        frames = logBytes(32, int64_t(index.frame) * frameSize);
-        if (frames.size() < size_t(index.frame * frameSize)) return false;
-    }
-    auto pageOf = [&](uint32_t n, uint32_t& page) {
-        if (asWritten) {
-            page = written.frames[n - 1].page;
-            return true;
+    // Each page by its last frame, with its blocks' hashes: where the frames are not all this
+    // process's, the committed frames are read in runs and hashed as they come (SQLite has just
+    // read and synced them), so that no more than a run of the log is held at once.
+    const int64_t blocksPerPage = pageSize / kDigestBlock;
+    std::vector<uint32_t> slotOf;  // page - 1: its slot + 1, 0 for none
+    std::vector<uint32_t> slotPage;
+    std::vector<uint64_t> slotHash;  // blocksPerPage pairs a slot
+    auto slotFor = [&](uint32_t page) -> uint64_t* {
+        if (slotOf.size() < page) slotOf.resize(page, 0);
+        uint32_t& slot = slotOf[page - 1];
+        if (slot == 0) {
+            slotPage.push_back(page);
+            slotHash.resize(slotHash.size() + size_t(2 * blocksPerPage));
+            slot = uint32_t(slotPage.size());
         }
-        const size_t at = size_t((n - 1) * frameSize);
-        page = bigEndian32(frames, at);
-        return frames.compare(at + 8, 8, salts) == 0;
+        return slotHash.data() + size_t(slot - 1) * size_t(2 * blocksPerPage);
     };
-    const uint32_t pages = asWritten
-                               ? written.frames[index.frame - 1].commit
-                               : bigEndian32(frames, size_t((index.frame - 1) * frameSize) + 4);
-    if (pages == 0) return false;
-    // Each page by its last frame: from the last frame back, the first met of each page.
-    std::vector<std::pair<uint32_t, uint32_t>> last;  // page, frame
-    last.reserve(index.frame);
-    std::vector<bool> seen;
-    for (uint32_t n = index.frame; n >= 1; --n) {
-        uint32_t page = 0;
-        if (!pageOf(n, page)) return false;
-        if (page == 0 || page > pages) continue;
-        if (seen.size() < page + 1) seen.resize(page + 1, false);
-        if (seen[page]) continue;
-        seen[page] = true;
-        last.emplace_back(page, n);
+    if (asWritten) {
+        for (uint32_t n = 1; n <= index.frame; ++n) {
+            const WrittenFrames::Frame& frame = written.frames[n - 1];
+            if (frame.page == 0 || frame.page > pages) continue;
+            uint64_t* hash = slotFor(frame.page);
+            hash[0] = frame.hash[0];
+            hash[1] = frame.hash[1];
+        }
+    } else {
+        constexpr int64_t kRunBytes = int64_t(1) << 20;
+        const int64_t run = std::max<int64_t>(1, kRunBytes / frameSize);
+        std::vector<unsigned char> bytes(size_t(std::min<int64_t>(run, index.frame) * frameSize));
+        for (uint32_t first = 1; first <= index.frame; first += uint32_t(run)) {
+            const uint32_t count = uint32_t(std::min<int64_t>(run, index.frame - first + 1));
+            if (!log.read(32 + int64_t(first - 1) * frameSize, count * frameSize, bytes.data()))
+                return false;
+            for (uint32_t i = 0; i < count; ++i) {
+                const unsigned char* frame = bytes.data() + size_t(i * frameSize);
+                if (std::memcmp(frame + 8, index.salts, 8) != 0) return false;
+                const uint32_t page = bigEndianAt(frame, 0);
+                if (page == 0 || page > pages) continue;
+                uint64_t* hash = slotFor(page);
+                for (int64_t b = 0; b < blocksPerPage; ++b)
+                    hashOfBlock((int64_t(page) - 1) * blocksPerPage + b,
+                                frame + 24 + b * kDigestBlock, hash + 2 * b);
+            }
+        }
     }
-    std::sort(last.begin(), last.end());
+    std::vector<uint32_t> order(slotPage.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return slotPage[a] < slotPage[b]; });
     FileDigest d = now;
     // Each page's block as the file holds it now, from the process's own hashes where it knows
     // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
-    if (before) before->reserve(last.size());
-    for (const auto& [page, n] : last) {
-        // The file's own block, kept among its hashes, so that the next prediction (at the next
-        // commit after a checkpoint cut short) reads it no more.
-        uint64_t block[2] = {0, 0};
+    if (before) before->reserve(order.size());
+    thread_local std::vector<unsigned char> bytes;
+    for (const uint32_t slot : order) {
+        const uint32_t page = slotPage[slot];
+        const uint64_t* hash = slotHash.data() + size_t(slot) * size_t(2 * blocksPerPage);
         const int64_t at = int64_t(page - 1) * pageSize;
-        if (pageSize == kDigestBlock && at + kDigestBlock <= now.size && !before &&
-            !hashes.find(page - 1, block)) {
-            thread_local std::vector<unsigned char> bytes(kDigestBlock);
-            if (!read(at, kDigestBlock, bytes.data())) return false;
-            hashOfBlock(page - 1, bytes.data(), block);
-            hashes.keep(page - 1, block);
-        }
-        if (before) {
+        uint64_t block[2] = {0, 0};
+        if (!before) {
+            // The file's own blocks, kept among its hashes, so that the next prediction (at the
+            // next commit after a checkpoint cut short) reads them no more.
+            bytes.resize(kDigestBlock);
+            for (int64_t b = 0; b < blocksPerPage && at + (b + 1) * kDigestBlock <= now.size; ++b) {
+                const int64_t index = at / kDigestBlock + b;
+                if (hashes.find(index, block)) continue;
+                if (!read(at + b * kDigestBlock, kDigestBlock, bytes.data())) return false;
+                hashOfBlock(index, bytes.data(), block);
+                hashes.keep(index, block);
+            }
+        } else {
             // What the page holds now, sector by sector (zeros past the file's end), and the sum
             // of its blocks' hashes: the page is read, once per checkpoint.
             PageBefore p;
             p.page = page;
-            thread_local std::vector<unsigned char> bytes;
             bytes.assign(pageSize, 0);
             const int64_t held = std::clamp<int64_t>(now.size - at, 0, pageSize);
             if (held > 0 && !read(at, held, bytes.data())) return false;
@@ -285,16 +314,89 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
                 p.sectors[i] = hashOfSector(at / kSector + int64_t(i), bytes.data() + i * kSector);
             before->push_back(std::move(p));
         }
-        const bool counted =
-            asWritten ? digestAfterBlockWrite(d, read, int64_t(page) - 1,
-                                              written.frames[n - 1].hash, nullptr, &hashes)
-                      : digestAfterWrite(d, read, int64_t(page - 1) * pageSize,
-                                         frames.data() + size_t((n - 1) * frameSize) + 24, pageSize,
-                                         nullptr, &hashes);
-        if (!counted) return false;
+        for (int64_t b = 0; b < blocksPerPage; ++b)
+            if (!digestAfterBlockWrite(d, read, at / kDigestBlock + b, hash + 2 * b, nullptr,
+                                       &hashes))
+                return false;
     }
     if (!digestAfterResize(d, read, int64_t(pages) * pageSize, nullptr, &hashes)) return false;
     out = d;
+    through = index.frame;
+    return true;
+}
+
+bool RunningWhole::advance(volatile void* indexRegion, const FileReader& read, const LogFile& log,
+                           const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
+                           FileDigest& out, uint32_t& through) {
+    LogIndexHeader index;
+    if (!readLogIndexHeader(indexRegion, index) || index.frame == 0 || !written.known ||
+        std::memcmp(written.salts, index.salts, 8) != 0 || written.frames.size() < index.frame ||
+        now.size % kDigestBlock != 0)
+        return known_ = false;
+    if (!known_ || std::memcmp(salts_, index.salts, 8) != 0 || !(base_ == now) ||
+        through_ > index.frame) {
+        known_ = true;
+        std::memcpy(salts_, index.salts, 8);
+        base_ = now;
+        through_ = 0;
+        image_.clear();
+        change_[0] = change_[1] = 0;
+        highest_ = -1;
+        zerosTo_ = now.size / kDigestBlock;
+        zeros_[0] = zeros_[1] = 0;
+    }
+    // The last frame on the disk is the one written here (its page, size, salts and checksum):
+    // its cumulative checksum covers every frame before it.
+    const WrittenFrames::Frame& last = written.frames[index.frame - 1];
+    unsigned char onDisk[24];
+    const int64_t lastAt = 32 + int64_t(index.frame - 1) * (kDigestBlock + 24);
+    if (last.commit == 0 || log.size < lastAt + kDigestBlock + 24 ||
+        !log.read(lastAt, 24, onDisk) || bigEndianAt(onDisk, 0) != last.page ||
+        bigEndianAt(onDisk, 4) != last.commit || std::memcmp(onDisk + 8, index.salts, 8) != 0 ||
+        bigEndianAt(onDisk, 16) != last.sum[0] || bigEndianAt(onDisk, 20) != last.sum[1])
+        return known_ = false;
+    const int64_t fileBlocks = base_.size / kDigestBlock;
+    thread_local std::vector<unsigned char> bytes(kDigestBlock);
+    static const std::vector<unsigned char> zero(kDigestBlock, 0);
+    for (uint32_t n = through_ + 1; n <= index.frame; ++n) {
+        const WrittenFrames::Frame& frame = written.frames[n - 1];
+        if (frame.page == 0 || frame.hashedPage != frame.page) return known_ = false;
+        const int64_t block = int64_t(frame.page) - 1;
+        // What the block held before this frame: its last frame's image, else the file's, else
+        // zeros (the file grown to it).
+        uint64_t old[2];
+        if (!image_.find(block, old)) {
+            if (block < fileBlocks) {
+                if (!hashes.find(block, old)) {
+                    if (!read(block * kDigestBlock, kDigestBlock, bytes.data()))
+                        return known_ = false;
+                    hashOfBlock(block, bytes.data(), old);
+                    hashes.keep(block, old);
+                }
+            } else {
+                hashOfBlock(block, zero.data(), old);
+            }
+        }
+        change_[0] += frame.hash[0] - old[0];
+        change_[1] += frame.hash[1] - old[1];
+        image_.keep(block, frame.hash);
+        highest_ = std::max(highest_, block);
+    }
+    through_ = index.frame;
+    // The file as the last commit leaves it: cut short of the file or of a page the log wrote,
+    // it is counted whole.
+    const int64_t pages = last.commit;
+    if (pages < fileBlocks || pages <= highest_) return known_ = false;
+    for (; zerosTo_ < pages; ++zerosTo_) {
+        uint64_t h[2];
+        hashOfBlock(zerosTo_, zero.data(), h);
+        zeros_[0] += h[0];
+        zeros_[1] += h[1];
+    }
+    if (zerosTo_ != pages) return known_ = false;
+    out.size = pages * kDigestBlock;
+    out.sum[0] = base_.sum[0] + change_[0] + zeros_[0];
+    out.sum[1] = base_.sum[1] + change_[1] + zeros_[1];
     through = index.frame;
     return true;
 }

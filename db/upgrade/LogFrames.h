@@ -51,9 +51,14 @@ struct LogRead {
 using LogFrameVisitor =
     std::function<void(uint32_t frame, uint32_t page, const unsigned char* bytes)>;
 
+struct WrittenFrames;
+
 // Reads the log `file`: `wanted` and `also` are frames whose cumulative checksums are asked.
+// `frames`: each frame the read takes, committed or not, with its header and, where its pages are
+// the digest's blocks (only then `known`), its page's hash, so that the rest of a start asks them
+// of it instead of reading the log again.
 LogRead readLog(RawFile& file, uint32_t wanted = 0, uint32_t also = 0,
-                const LogFrameVisitor& eachFrame = {});
+                const LogFrameVisitor& eachFrame = {}, WrittenFrames* frames = nullptr);
 
 // SQLite's log index header as its first page holds it (the write-ahead log's file format: "the
 // WAL-index header"), in the byte order of the machine that wrote it.
@@ -87,12 +92,13 @@ uint32_t bigEndianAt(const void* data, int at);
 // checksums brought up to date). It names no log.
 bool awaitsItsChecksum(const uint8_t* header);
 
-// The frames this process wrote into the log it began (of `salts`), while its pages are the
-// digest's blocks: each one's header as written and the hash its page's block gets in the file,
-// taken from the bytes as they were written. The prediction of the whole log's digest counts the
-// pages by them instead of reading the log again, where they cover every committed frame and the
-// log on the disk ends with the header written here: its cumulative checksum covers every frame's
-// bytes before it, and any write but a frame's header or page forgets the frames it touches.
+// The frames this process wrote into the log it began (of `salts`), or that the start read of
+// the log it takes in (readLog), while its pages are the digest's blocks: each one's header as
+// written and the hash its page's block gets in the file, taken from the bytes as they were
+// written or read. The prediction of the whole log's digest counts the pages by them instead of
+// reading the log again, where they cover every committed frame and the log on the disk ends with
+// the header written here: its cumulative checksum covers every frame's bytes before it, and any
+// write but a frame's header or page forgets the frames it touches.
 struct WrittenFrames {
     struct Frame {
         uint32_t page = 0;    // from its header; 0: none written since the frame was last touched
@@ -152,5 +158,34 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
                    const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
                    FileDigest& out, uint32_t& through, bool mayRead = true,
                    std::vector<PageBefore>* before = nullptr);
+
+// The digest the whole log gives the file, brought forward commit by commit from the frames this
+// process wrote (WrittenFrames) while a checkpoint cut short waits: each commit counts only the
+// frames appended since the last, so that its cost is that of what it wrote, not of the log. It
+// counts from `base`, the file's digest, while the file stays as it is; a log whose database
+// shrinks below the file or below a page it wrote is counted whole again (wholeAfterLog).
+class RunningWhole {
+  public:
+    // Brings the prediction to the log's last commit as SQLite's log index (its first region at
+    // `indexRegion`) describes it; false where it cannot be told so (the caller counts it whole).
+    bool advance(volatile void* indexRegion, const FileReader& read, const LogFile& log,
+                 const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
+                 FileDigest& out, uint32_t& through);
+    void clear() {
+        known_ = false;
+        image_.clear();
+    }
+
+  private:
+    bool known_ = false;
+    uint8_t salts_[8] = {};
+    FileDigest base_;
+    uint32_t through_ = 0;
+    BlockHashes image_;        // each block the log writes: its last committed frame's hash
+    uint64_t change_[2] = {};  // what those blocks change of the base's sum
+    int64_t highest_ = -1;     // the last block they reach
+    int64_t zerosTo_ = 0;      // the file grown with zero blocks up to here: their sum
+    uint64_t zeros_[2] = {};
+};
 
 }  // namespace rwdb

@@ -63,7 +63,7 @@ bool RecordedDatabase::predictWhole(File& f, FileDigest& out, bool mayRead,
     return known;
 }
 
-void RecordedDatabase::keepMoment(WriteRecord& r, const std::vector<PageBefore>& before) {
+void RecordedDatabase::keepMoment(WriteRecord& r, std::vector<PageBefore>& before) {
     // The pages counted already keep what they held as the first checkpoint began; one the log
     // wrote since was in none of the checkpoints' reach, so it holds what it held then.
     const bool first = !momentKnown;
@@ -71,18 +71,24 @@ void RecordedDatabase::keepMoment(WriteRecord& r, const std::vector<PageBefore>&
         momentPages.clear();
         outside = digest;
     }
+    // Moved, not copied: an import's log lists nearly every page of the file.
     std::vector<PageBefore> added;
     auto counted = momentPages.begin();
-    for (const PageBefore& p : before) {
+    for (PageBefore& p : before) {
         while (counted != momentPages.end() && counted->page < p.page) ++counted;
         if (counted != momentPages.end() && counted->page == p.page) continue;
-        added.push_back(p);
         if (int64_t(p.page - 1) * int64_t(p.sectors.size()) * kSector < outside.size) {
             outside.sum[0] -= p.hash[0];
             outside.sum[1] -= p.hash[1];
         }
+        added.push_back(std::move(p));
     }
-    momentPages.insert(momentPages.end(), added.begin(), added.end());
+    before.clear();
+    if (momentPages.empty())
+        momentPages = std::move(added);
+    else
+        momentPages.insert(momentPages.end(), std::make_move_iterator(added.begin()),
+                           std::make_move_iterator(added.end()));
     std::sort(momentPages.begin(), momentPages.end(),
               [](const PageBefore& a, const PageBefore& b) { return a.page < b.page; });
     momentKnown = true;
@@ -254,7 +260,17 @@ void RecordedDatabase::savedWhileCutShort(File& f) {
     WriteRecord& r = held.r;
     if (!r.writing || !r.checkpoint || r.others || !r.attempted.named(index.salts)) return;
     nameDurable(r);
-    r.wholeKnown = predictWhole(f, r.whole, false);
+    // From the frames this commit appended where the prediction so far holds, else from all.
+    LogFile log;
+    std::unique_ptr<RawFile> opened;
+    uint32_t through = 0;
+    r.wholeKnown =
+        digestKnown && logFile(log, opened) &&
+        running.advance(f.indexRegion, f.reader(), log, digest, hashes, written, r.whole, through);
+    if (r.wholeKnown)
+        predicted = through;
+    else
+        r.wholeKnown = predictWhole(f, r.whole, false);
     if (!r.wholeKnown) predicted = index.frame;
     if (write(r, false) == 0) unsynced = true;
 }
@@ -305,6 +321,7 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
 void RecordedDatabase::logEnded() {
     committed = durable = LogName();
     predicted = 0;
+    running.clear();
     logPageSize = 0;
     written.clear();
     HeldRecord held(*this);

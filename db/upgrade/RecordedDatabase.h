@@ -68,6 +68,8 @@ struct RecordedDatabase {
     LogName attempted;         // while writing: the frame the record says a checkpoint attempts
     // While writing: the log's last frame the record's prediction of the whole log counts.
     uint32_t predicted = 0;
+    // After a checkpoint cut short: that prediction as the commits since brought it forward.
+    RunningWhole running;
     // While writing: what the file held as the write's first checkpoint began, as the record
     // keeps it (WriteRecord::momentKnown): the pages the checkpoints may write, in the order of
     // the pages, and the file's digest without them.
@@ -84,8 +86,8 @@ struct RecordedDatabase {
     bool predictWhole(File& f, FileDigest& out, bool mayRead = true,
                       std::vector<PageBefore>* before = nullptr);
     // What the file holds as a checkpoint begins, into `r`: the pages of `before` that the
-    // moment does not count yet, taken out of the digest of the rest.
-    void keepMoment(WriteRecord& r, const std::vector<PageBefore>& before);
+    // moment does not count yet, taken out of the digest of the rest. `before` is taken from.
+    void keepMoment(WriteRecord& r, std::vector<PageBefore>& before);
     // The log as SQLite's handles read it; by its name where none is open.
     bool logFile(LogFile& out, std::unique_ptr<RawFile>& opened);
     // Writes `r` with the running system's boot (WriteRecord::stampBoot).

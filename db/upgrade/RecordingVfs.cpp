@@ -494,8 +494,10 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     d->journalWritten = false;
     d->hashes.clear();
     d->counted = Seen();
-    // Frames written while no record was kept were not looked at.
+    // Frames written while no record was kept were not looked at, but for those the judgement
+    // read of the log it takes in.
     d->written.clear();
+    if (from.frames && (from.vouched || from.takenIn)) d->written = *from.frames;
     anyRecorded.store(true);
     const std::optional<WriteRecord>& r = held.onDisk.record;
     if (from.others) {

@@ -31,12 +31,15 @@
 // is looked at, never its meaning, so what SQLite writes and when is unchanged (its automatic
 // checkpoint too).
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
+
+struct WrittenFrames;
 
 // What the start found beside the file when it begins to keep its record.
 struct KeepFrom {
@@ -58,6 +61,10 @@ struct KeepFrom {
     // The start checks the whole file before it goes on: the record says a whole check is owed
     // until wholeCheckPassed, and keeps the boot it names meanwhile.
     bool wholeCheckOwed = false;
+    // The committed frames of the log to be taken in, as the judgement read them
+    // (SideFiles::frames): the take-in's checkpoint counts its prediction by them, not reading
+    // the log again.
+    std::shared_ptr<const WrittenFrames> frames;
 };
 
 // Keeps the record of `database` from now on; call it before this process opens a connection to

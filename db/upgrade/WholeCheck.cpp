@@ -277,17 +277,31 @@ bool onLocalFixedDisk(const std::string& folder) {
     return at && onLocalFixedDisk(*at, DiskSystem{});
 }
 
-std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const std::string& path) {
+std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const std::string& path,
+                                                           const WrittenFrames* given) {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
         return std::nullopt;
-    // Each page's last committed frame.
+    // Each page's last committed frame: from the judgement's reading of the log where it is of
+    // this log (its header's salts), else read here.
     RawFile log(path, false);
     std::vector<std::pair<uint32_t, uint32_t>> frames;  // frame, page
-    const LogRead read = readLog(log, 0, 0, [&](uint32_t frame, uint32_t page, const unsigned char*) {
-        frames.emplace_back(frame, page);
-    });
+    LogRead read;
+    const std::string header = log.read(0, 32);
+    if (given && given->known && !given->frames.empty() && header.size() == 32 &&
+        header.compare(16, 8, reinterpret_cast<const char*>(given->salts), 8) == 0) {
+        read.readable = true;
+        read.pageSize = bigEndian32(header, 8);
+        read.lastCommit = uint32_t(given->frames.size());
+        read.pagesAtCommit = given->frames.back().commit;
+        for (uint32_t n = 1; n <= read.lastCommit; ++n)
+            frames.emplace_back(n, given->frames[n - 1].page);
+    } else {
+        read = readLog(log, 0, 0, [&](uint32_t frame, uint32_t page, const unsigned char*) {
+            frames.emplace_back(frame, page);
+        });
+    }
     if (!read.readable || read.lastCommit == 0 || read.pagesAtCommit == 0) return std::nullopt;
     std::unordered_map<uint32_t, uint32_t> lastFrame;
     for (const auto& [frame, page] : frames)

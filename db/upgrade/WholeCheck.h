@@ -17,6 +17,8 @@
 
 namespace rwdb {
 
+struct WrittenFrames;
+
 // Whether `folder` lies on a disk of this machine that is not removable, as the system tells it
 // (the file system `folder` lies on, judged below over /sys and /proc/self/mountinfo).
 bool onLocalFixedDisk(const std::string& folder);
@@ -54,8 +56,10 @@ bool onLocalFixedDisk(const FileSystemAt& at, const DiskSystem& system);
 // read), the free list through its trunks, the file's pages read through the connection's own
 // handle of it (a descriptor of it closed here would end the connection's locks). None where a
 // page the log writes belongs to no b-tree so found (an overflow page, a pointer map, a damaged
-// tree): the whole file is checked then.
-std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const std::string& log);
+// tree): the whole file is checked then. `frames`: the log's committed frames as the start's
+// judgement read them, whose pages are asked of it instead of reading the log again.
+std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const std::string& log,
+                                                           const WrittenFrames* frames = nullptr);
 
 // Called as the start's whole check of a file begins, once the record says it is owed (for the
 // tests that stop a start in the middle of it). None in the program.

@@ -249,6 +249,7 @@ class WorkingDatabaseCheck {
             if (!asItLies_) r_.takenIn = side_.unsure;
             if (side_.log && side_.logFound.known) from.takenIn = side_.logFound;
         }
+        from.frames = side_.frames;
         return keepRecord(from);
     }
 
@@ -527,7 +528,8 @@ class WorkingDatabaseCheck {
         // Before an upgrade, before a step meets a damaged page half way.
         if ((check || o.version < kSchemaVersion) && o.missing.empty() && o.version > 0) {
             if (full && onlyTheLogsTables_ && how == Open::TakeIn) {
-                if (const auto tables = tablesTheLogWrites(db->handle(), beside_ + "-wal")) {
+                if (const auto tables =
+                        tablesTheLogWrites(db->handle(), beside_ + "-wal", side_.frames.get())) {
                     r_.checked = DatabaseCheck::Checked::LogsTables;
                     for (const std::string& table : *tables) {
                         Statement st(db->handle(),

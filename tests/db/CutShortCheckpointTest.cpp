@@ -5,7 +5,7 @@
 // and is taken in; a copy of the log taken earlier, or no log, cannot, and the start refuses the
 // file with every file as it lay, unless asked to open it as it lies. A file another program
 // completed from the whole log opens. A start's own take-in cut off is the file's own at the next
-// start.
+// start, its record naming the file the whole log makes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +22,7 @@
 #include "build/Sqlite.h"
 #include "upgrade/CheckpointMoment.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/RawFile.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/WriteRecord.h"
 
@@ -365,6 +366,18 @@ TEST_F(CutShortCheckpoint, AKillInsideTheStartsOwnTakeInIsVouchedForAtTheNextSta
             ASSERT_EQ(check(working()).outcome, Outcome::Current);
             rwdb::setDatabaseWriteHook(nullptr);
             ASSERT_TRUE(fs::exists(second));
+            // The record names the file the whole log makes, as SQLite alone makes it of a copy.
+            const std::optional<rwdb::WriteRecord> named =
+                rwdb::readWriteRecord(second.string()).record;
+            ASSERT_TRUE(named && named->wholeKnown) << "the record predicts nothing";
+            const fs::path whole = folder_ / "whole.mdb";
+            for (const char* side : {"", "-wal"})
+                fs::copy_file(second.string() + side, whole.string() + side,
+                              fs::copy_options::overwrite_existing);
+            exec(whole, "PRAGMA wal_checkpoint(TRUNCATE)");
+            rwdb::FileDigest made;
+            ASSERT_EQ(rwdb::digestOfFile(whole.string(), made), 0);
+            EXPECT_TRUE(named->whole == made) << "the predicted digest is not the file's";
 
             const rwdb::DatabaseCheck r = check(second);
 

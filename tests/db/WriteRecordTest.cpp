@@ -187,7 +187,9 @@ std::string rows(int count, int size) {
 // gives the file: the one a checkpoint of a copy of the database and its log by a program that
 // keeps no record leaves it with. The log written here alone, with pages of a save written over
 // their own frames (a save larger than SQLite's cache), with frames of a save undone written over
-// by another program, with another program's frames among its own, and begun by another program.
+// by another program, with another program's frames among its own (more of them than one read of
+// the log takes), and begun by another program, with pages of 4 and of 8 KB; and the digest each
+// commit after it brings forward, the file growing, its pages written again, or cut by a vacuum.
 TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
     struct Step {
         bool here;  // through the record, else a connection of SQLite's own file layer
@@ -196,6 +198,8 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
     struct Case {
         const char* name;
         std::vector<Step> steps;  // after the first, a reader holds its snapshot
+        int pageSize = 4096;
+        std::vector<std::string> after;  // saves here after the checkpoint, each its own commit
     };
     const std::string small = "PRAGMA cache_size = 5; ";
     const Case cases[] = {
@@ -211,14 +215,29 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
         {"another program's save between saves here",
          {{true, rows(50, 3000)}, {false, rows(100, 3000)}, {true, rows(100, 3000)}}},
         {"the log begun by another program", {{false, rows(50, 3000)}, {true, rows(100, 3000)}}},
+        {"more of another program's frames than a read of the log takes",
+         {{true, rows(50, 3000)}, {false, rows(700, 3000)}, {true, rows(100, 3000)}}},
+        {"pages of 8 KB",
+         {{false, rows(50, 6000)}, {true, rows(100, 6000)}, {false, rows(100, 6000)}},
+         8192},
+        {"saves after the checkpoint, the file growing and its pages written again",
+         {{true, rows(50, 3000)}, {true, rows(100, 3000)}},
+         4096,
+         {rows(30, 3000), rows(1, 3000), "UPDATE t SET v = randomblob(3000) WHERE k % 7 = 0",
+          rows(200, 3000)}},
+        {"saves after the checkpoint, the file cut by a vacuum",
+         {{true, rows(50, 3000)}, {true, rows(100, 3000)}},
+         4096,
+         {rows(30, 3000), "DELETE FROM t WHERE k % 2 = 0", "VACUUM", rows(5, 3000)}},
     };
     const fs::path folder = makeTempFolder("rwtest-predicted-");
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
-        rwtest::exec(file,
-                     "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
+        rwtest::exec(file, "PRAGMA page_size = " + std::to_string(c.pageSize) +
+                               "; PRAGMA journal_mode = WAL; "
+                               "CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
         ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
         {
             Connection here(file, nullptr), other(file, "unix"), reader(file, nullptr);
@@ -234,6 +253,7 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
                 SQLITE_OK);
             ASSERT_GT(done, 0) << "the checkpoint took nothing in";
             ASSERT_LT(done, log) << "the checkpoint was not cut short";
+            for (const std::string& sql : c.after) here.exec(sql);
             const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(file.string()).record;
             ASSERT_TRUE(r);
             ASSERT_TRUE(r->writing && r->wholeKnown) << "the record predicts nothing";
