@@ -254,10 +254,11 @@ TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWroteAndTakenOpensJustThat) {
             EXPECT_EQ(w.damage.empty(), want.passes) << w.damage;
             EXPECT_EQ(w.saves, want.saves);
             if (want.rows >= 0) EXPECT_EQ(w.rows, shipped + want.rows);
-            if (*want.damagedTable)
+            if (*want.damagedTable) {
                 EXPECT_EQ(w.damagedTables, std::vector<std::string>{want.damagedTable});
-            else
+            } else {
                 EXPECT_TRUE(w.damagedTables.empty()) << w.damagedTables.front();
+            }
         }
 
         for (const rwdb::OpenWay& w : ways.ways) {
