@@ -253,7 +253,9 @@ TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWroteAndTakenOpensJustThat) {
             EXPECT_EQ(w.passes, want.passes) << w.damage;
             EXPECT_EQ(w.damage.empty(), want.passes) << w.damage;
             EXPECT_EQ(w.saves, want.saves);
-            if (want.rows >= 0) EXPECT_EQ(w.rows, shipped + want.rows);
+            if (want.rows >= 0) {
+                EXPECT_EQ(w.rows, shipped + want.rows);
+            }
             if (*want.damagedTable) {
                 EXPECT_EQ(w.damagedTables, std::vector<std::string>{want.damagedTable});
             } else {
