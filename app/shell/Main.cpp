@@ -191,10 +191,12 @@ QString keptCopiesAdvice(const std::string& database) {
 // What the start found beside the working database and did with it, said once: a journal or log
 // taken in that the program's record could not vouch for, and why; each file set aside and why;
 // the copies kept of what it found. The database opens as it is.
-void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
+void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r, bool later) {
     if (!r.wentBackTo.empty()) {
         forms::MsgBox(QStringLiteral("The database") + kCrLf + path + kCrLf +
-                          QStringLiteral("was damaged. The copy kept beside it") + kCrLf +
+                          (later ? QStringLiteral("was of a later layout than this program knows.")
+                                 : QStringLiteral("was damaged.")) +
+                          QStringLiteral(" The copy kept beside it") + kCrLf +
                           QString::fromStdString(r.wentBackTo) + kCrLf +
                           QStringLiteral("took its place, at your choosing; the saves made since "
                                          "that copy was kept are not in it.") +
@@ -235,7 +237,8 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
 // A refusal the clerk settles by choosing a way to open the file (frmOpenWays.h).
 bool waysToChoose(const QString& path, const rwdb::DatabaseCheck& r) {
     using Outcome = rwdb::DatabaseCheck::Outcome;
-    if (r.outcome == Outcome::Damaged) return !rwdb::keptCopies(path.toStdString()).empty();
+    if (r.outcome == Outcome::Damaged || r.outcome == Outcome::Later)
+        return !rwdb::keptCopies(path.toStdString()).empty();
     return r.outcome == Outcome::Unsettled && (r.needsLog || r.olderRecord || r.otherMoment);
 }
 
@@ -282,12 +285,15 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
     };
     rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
                                                        std::time(nullptr), choice);
+    bool later = false;  // the file a kept copy took the place of was of a later layout
     // A file the record cannot square with its log: the clerk chooses among the ways the program
     // works out on copies (the command line's option takes the one it would choose first).
     if (waysToChoose(path, r)) {
         // A kept copy takes a damaged file's place only at the clerk's own choosing: it lacks
         // the saves made since it was kept.
-        const bool damaged = r.outcome == rwdb::DatabaseCheck::Outcome::Damaged;
+        const bool damaged = r.outcome == rwdb::DatabaseCheck::Outcome::Damaged ||
+                             r.outcome == rwdb::DatabaseCheck::Outcome::Later;
+        later = r.outcome == rwdb::DatabaseCheck::Outcome::Later;
         const std::optional<rwdb::CheckChoice> way =
             asItLies && !damaged ? DefaultWayToOpen(path, r) : ChooseWayToOpen(path, r);
         if (!way) {
@@ -320,7 +326,7 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
         if (!r.halfWritten.empty())
             qInfo().noquote() << QStringLiteral("The database %1 opened with every save: %2")
                                      .arg(path, QString::fromStdString(r.halfWritten));
-        showWhatLayBeside(path, r);
+        showWhatLayBeside(path, r, later);
     }
     if (r.outcome == Outcome::Current) return true;
     if (r.outcome == Outcome::Upgraded) {

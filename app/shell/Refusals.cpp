@@ -2,10 +2,7 @@
 
 #include "app/shell/Refusals.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 
 #include "build/DatabaseBuilder.h"
@@ -31,18 +28,6 @@ struct Refused {
     QString version() const { return QString::number(r.version); }
 };
 
-// Where the way back to an earlier release is written for this program: the installed program
-// (the package's folder, /opt/rollwerk405, beside whose root its documentation lies) has it in
-// its manual page and in the package's copy of README's section; a staged folder, in the README.
-QString wayBackIsIn() {
-    const QString doc = QDir::cleanPath(
-        QDir(QCoreApplication::applicationDirPath())
-            .filePath(QStringLiteral("../../usr/share/doc/rollwerk405/working-database.md")));
-    if (QFileInfo(doc).isFile())
-        return QStringLiteral("the program's manual page (man rollwerk405) or in ") + doc;
-    return QStringLiteral("the README (README.md)");
-}
-
 // The disk had no room for the copies the start keeps before it settles what lay beside the file.
 QString noRoom() {
     return QStringLiteral(
@@ -60,24 +45,10 @@ QString laterLayout(const Refused& f) {
                "later one.");
 }
 
-// Going back to an earlier release: the dated copy an upgrade kept is the way, and it costs every
-// save since that copy.
-QString backToAnEarlierRelease(const Refused& f) {
-    QString dated;
-    for (const std::string& copy : rwdb::keptCopies(f.path.toStdString())) {
-        if (copy.find("-version") != std::string::npos) dated += kCrLf + words(copy);
-    }
-    if (dated.isEmpty())
-        return QStringLiteral("No copy of it from before an upgrade is kept beside it.");
-    return QStringLiteral("The copies kept beside it before an upgrade, newest first:") + dated +
-           kCrLf +
-           QStringLiteral(
-               "To go back to this program with one of them, follow \"Going back to "
-               "an earlier release\" in ") +
-           wayBackIsIn() +
-           QStringLiteral(
-               ": every save made since that copy was kept is lost to this program "
-               "(the later release still has them in the database as it is).");
+// With copies kept beside it the clerk chooses one in the window of the ways (frmOpenWays.h),
+// which puts it in the later file's place; with none, the later release is the way.
+QString backToAnEarlierRelease(const Refused&) {
+    return QStringLiteral("No copy of it from before an upgrade is kept beside it.");
 }
 
 QString damaged(const Refused& f) {

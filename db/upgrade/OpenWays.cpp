@@ -376,7 +376,10 @@ bool upgradeparts::goBackToKeptCopy(
 
 OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
                      const std::string& workFolder, const std::function<bool()>& goOn) {
-    if (refused.outcome == DatabaseCheck::Outcome::Damaged)
+    // A database this program cannot open, damaged or of a later layout: the copies kept beside
+    // it are the ways.
+    if (refused.outcome == DatabaseCheck::Outcome::Damaged ||
+        refused.outcome == DatabaseCheck::Outcome::Later)
         return keptCopyWays(database, workFolder, goOn);
     OpenWays out;
     if (refused.outcome != DatabaseCheck::Outcome::Unsettled) return out;

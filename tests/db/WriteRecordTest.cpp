@@ -199,7 +199,7 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
         const char* name;
         std::vector<Step> steps;  // after the first, a reader holds its snapshot
         int pageSize = 4096;
-        std::vector<std::string> after;  // saves here after the checkpoint, each its own commit
+        std::vector<std::string> after = {};  // saves here after the checkpoint, each a commit
     };
     const std::string small = "PRAGMA cache_size = 5; ";
     const Case cases[] = {

@@ -295,13 +295,6 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
     };
     const QString damaged =
         QStringLiteral("is damaged: some of it cannot be read. It is left as it is.\r\n");
-    auto keepCopies = [](const fs::path& f) {
-        const fs::path old = f.parent_path() / "OtherOLD.mdb";
-        const fs::path upgraded = f.parent_path() / "Other-version1-20050105-140322.mdb";
-        std::ofstream(old.string()) << "a kept copy";
-        std::ofstream(upgraded.string()) << "a kept copy";
-        fs::last_write_time(old, fs::last_write_time(upgraded) - std::chrono::hours(24));
-    };
     const QString laterLayout =
         "is of layout version " + later + ", later than this program knows (version " +
         QString::number(rwdb::kSchemaVersion) +
@@ -325,22 +318,11 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
              rwtest::exec(f, "PRAGMA user_version = " + later.toStdString());
          },
          laterLayout + "\r\nNo copy of it from before an upgrade is kept beside it."},
-        {"a database of a later layout, with the copy an upgrade kept beside it",
-         [&](const fs::path& f, const fs::path& demo) {
-             fs::copy_file(demo, f);
-             rwtest::exec(f, "PRAGMA user_version = " + later.toStdString());
-             keepCopies(f);
-         },
-         laterLayout +
-             "\r\nThe copies kept beside it before an upgrade, newest first:\r\n<folder>/"
-             "Other-version1-20050105-140322.mdb\r\nTo go back to this program with one of "
-             "them, follow \"Going back to an earlier release\" in the README (README.md): every "
-             "save made since that copy was kept is lost to this program (the later release "
-             "still has them in the database as it is)."},
         {"a damaged database that a power cut left, without copies", damage,
          damaged + "No copy of it is kept beside it."},
         // What a disk fault or a power cut on some file systems leaves of the database (with
-        // copies kept beside it, the clerk chooses one: OpenWaysTest.cpp).
+        // copies kept beside it, here and for a later layout, the clerk chooses one:
+        // OpenWaysTest.cpp).
         {"a file of zeros",
          [&](const fs::path& f, const fs::path&) {
              std::ofstream(f.string(), std::ios::binary) << std::string(65536, '\0');

@@ -19,6 +19,7 @@
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
 #include "app/shell/frmOpenWays.h"
+#include "build/DatabaseBuilder.h"
 #include "build/Sqlite.h"
 #include "db/AnotherProgram.h"
 #include "forms/Buttons.h"
@@ -246,19 +247,21 @@ TEST_F(OpenWays, AFileAnotherProgramCompletedAndWroteSinceOpensWithEverySave) {
     EXPECT_EQ(rwtest::scalar(file, "SELECT count(*) FROM TheirOwn"), "1");
 }
 
-// A damaged working database with copies kept beside it (one an earlier program's copy of it, one
-// that is no database): the window lists each copy with what it holds, the one SQLite's check
-// passes chosen first; Return puts it in the damaged file's place after every file is kept as
-// found, and Escape leaves every file as it lay.
+// A damaged working database, or one of a later layout than the program knows, with copies kept
+// beside it (one an earlier program's copy of it, one that is no database): the window lists each
+// copy with what it holds, the one SQLite's check passes chosen first; Return puts it in the
+// file's place after every file is kept as found, and Escape leaves every file as it lay.
 TEST_F(OpenWays, ADamagedDatabaseIsPutBackFromTheCopyTheClerkChooses) {
     struct Case {
         const char* name;
         Qt::Key key;
         bool opens;
+        bool later;  // the database is of a later layout, not damaged
     };
     const Case cases[] = {
-        {"Return", Qt::Key_Return, true},
-        {"Escape", Qt::Key_Escape, false},
+        {"Return", Qt::Key_Return, true, false},
+        {"Escape", Qt::Key_Escape, false, false},
+        {"Return, a later layout", Qt::Key_Return, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,12 +277,16 @@ TEST_F(OpenWays, ADamagedDatabaseIsPutBackFromTheCopyTheClerkChooses) {
         // Saved since, then a power cut in a write on a disk that did not keep a page it had
         // answered for: the log beside the file, and a page of the file written over.
         rwtest::exec(file, saves(kInLog, 3));
-        const fs::path demo = work_ / "demo.mdb";
-        fs::copy_file(file, demo, fs::copy_options::overwrite_existing);
-        rwtest::exec(demo, "PRAGMA journal_mode = WAL");
-        rwtest::overwritePageOf(demo, "CONTACTS");
-        fs::remove(file);
-        rwtest::powerCutImage(demo, file, saves(98711, 50));
+        if (c.later) {
+            rwtest::exec(file, "PRAGMA user_version = " + std::to_string(rwdb::kSchemaVersion + 1));
+        } else {
+            const fs::path demo = work_ / "demo.mdb";
+            fs::copy_file(file, demo, fs::copy_options::overwrite_existing);
+            rwtest::exec(demo, "PRAGMA journal_mode = WAL");
+            rwtest::overwritePageOf(demo, "CONTACTS");
+            fs::remove(file);
+            rwtest::powerCutImage(demo, file, saves(98711, 50));
+        }
         std::map<std::string, std::string> before = everyFile(db.dataDir());
         useProgramFolder(db);
 
@@ -323,6 +330,9 @@ TEST_F(OpenWays, ADamagedDatabaseIsPutBackFromTheCopyTheClerkChooses) {
         }
         EXPECT_EQ(result, app::StartResult::Ran);
         EXPECT_TRUE(logonShown_);
+        EXPECT_NE(presenter_.last().text.indexOf(c.later ? "was of a later layout" : "was damaged"),
+                  -1)
+            << presenter_.last().text.toStdString();
         EXPECT_NE(presenter_.last().text.indexOf("took its place"), -1)
             << presenter_.last().text.toStdString();
         // The copy's rows: those saved before it was kept, none after.
