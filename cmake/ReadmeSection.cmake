@@ -7,8 +7,8 @@
 #
 # DOC gets the section as README gives it; MAN gets the manual page MAN_IN with the section, in the
 # manual page's own markup, in place of its comment line ".\" The working database: ...". A README
-# without the section, or without its subsection "Going back to an earlier release" (which the
-# later-layout refusal names), fails the build.
+# without the section, or without its subsection "Going back to an earlier release" (the steps an
+# administrator follows to install an earlier release again), fails the build.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -38,7 +38,7 @@ if(NOT section)
 endif()
 if(NOT "### Going back to an earlier release " IN_LIST section)
     message(FATAL_ERROR "${README}: \"${heading}\" has no subsection \"### Going back to an "
-                        "earlier release\", which the later-layout refusal names")
+                        "earlier release\", the steps back to an earlier release")
 endif()
 
 # ---- The package's document: the section as README gives it.

@@ -324,11 +324,11 @@ TEST_F(Package, LintianFindsNothingButItsFilesUnderOpt) {
         << changelog.output.toStdString();
 }
 
-// The installed program carries what its refusals send the clerk to: README's "The working
-// database" (its way back to an earlier release among it) in the package's documentation as the
-// README of this build gives it, and in the manual page, whose text names the same steps; the
-// refusal of a database of a later layout names where that is for the program as installed.
-TEST_F(Package, CarriesTheWayBackToAnEarlierReleaseThatItsRefusalNames) {
+// The installed program carries README's "The working database" (its way back to an earlier
+// release among it) in the package's documentation as the README of this build gives it, and in
+// the manual page, whose text names the same steps; a database of a later layout with the copy kept
+// before its upgrade beside it is not refused: the window of the ways offers the copy.
+TEST_F(Package, CarriesTheWorkingDatabaseSectionAndOffersTheCopyKeptBeforeAnUpgrade) {
     const fs::path doc = root() / "usr/share/doc/rollwerk405/working-database.md";
     QFile docFile(QString::fromStdString(doc.string()));
     ASSERT_TRUE(docFile.open(QIODevice::ReadOnly)) << doc;
@@ -386,31 +386,21 @@ TEST_F(Package, CarriesTheWayBackToAnEarlierReleaseThatItsRefusalNames) {
     program.setProcessEnvironment(user);
     program.start(launcher(), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    QString box;
+    // Not refused: the copy kept before the upgrade is offered in its place.
     const bool shown = rwtest::waitFor([&] {
         QFile f(QString::fromStdString(journal.string()));
         if (!f.open(QIODevice::ReadOnly)) return false;
         for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
-            if (line.startsWith("box\t")) box = line;
-        return !box.isEmpty();
+            if (line.startsWith("activated\tOpen the Database")) return true;
+        return false;
     });
     program.kill();
     program.waitForFinished(10000);
-    ASSERT_TRUE(shown) << "no box; the program's log:\n"
+    EXPECT_TRUE(shown) << "no window of the ways; the program's log:\n"
                        << run("cat",
                               {QString::fromStdString(
                                   (home / ".local/share/Rollwerk/rollwerk405.log").string())})
                               .output.toStdString();
-    const QString installedDoc = QString::fromStdString(
-        (fs::canonical(root()) / "usr/share/doc/rollwerk405/working-database.md").string());
-    EXPECT_TRUE(box.contains("is of layout version " + QString::number(later)))
-        << box.toStdString();
-    EXPECT_TRUE(box.contains("RADUZU-version3-20270101-120000.mdb")) << box.toStdString();
-    EXPECT_TRUE(
-        box.contains("follow \"Going back to an earlier release\" in the program's manual "
-                     "page (man rollwerk405) or in " +
-                     installedDoc + ": every save made since"))
-        << box.toStdString();
 }
 
 TEST_F(Package, HelpAndVersionNeedNoDisplayAndAWrongOptionIsAnError) {
