@@ -141,6 +141,18 @@ TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
             depends.contains(QRegularExpression(QStringLiteral("(^|, )%1[ ,]|%1$").arg(package))))
             << package << " not in " << depends.toStdString();
     }
+    // README's Installing names every package the package depends on, computed ones included.
+    QFile readme(QStringLiteral(RW_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("\n## Installing\n"));
+    ASSERT_GE(from, 0);
+    const QString installing = text.mid(from, text.indexOf(QStringLiteral("\n## "), from + 1) - from);
+    for (const QString& clause : depends.split(',')) {
+        const QString package = clause.trimmed().section(' ', 0, 0);
+        EXPECT_TRUE(installing.contains('`' + package + '`'))
+            << "README's Installing does not name " << package.toStdString();
+    }
 
     for (const char* file :
          {"rollwerk405", "rwregsvr", "OSBCalculate2004P2.so", "OSBValidate2004P2.so",
