@@ -85,11 +85,17 @@ QString unsquared(const Refused& f, const QString& cause) {
 }
 
 // One cause: which refusals it is, what the start found (after "The database <path>"), and the
-// way on, where the clerk has one.
+// way on, where the clerk has one. A log the record cannot square gives what may have happened
+// in place of `found`, told through unsquared().
 struct Cause {
     bool (*is)(const rwdb::DatabaseCheck&);
     QString (*found)(const Refused&);
     QString (*wayOn)(const Refused&);
+    const char* happened = nullptr;
+
+    QString foundIn(const Refused& f) const {
+        return happened ? unsquared(f, QString::fromUtf8(happened)) : found(f);
+    }
 };
 
 bool isUnsettled(const rwdb::DatabaseCheck& r) {
@@ -144,36 +150,21 @@ const Cause kCauses[] = {
                 QStringLiteral(". Nothing of it was changed.");
      },
      nullptr},
-    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.needsLog; },
-     [](const Refused& f) {
-         return unsquared(
-             f, QStringLiteral(
-                    "The program or the machine stopped (a power cut, perhaps) while the program "
-                    "was taking its log of saves into the database, and the log that completes "
-                    "it is not beside it as it was then: it was lost, or copied before the last "
-                    "save ended."));
-     },
-     nullptr},
-    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.olderRecord; },
-     [](const Refused& f) {
-         return unsquared(
-             f, QStringLiteral(
-                    "The database is not the one the program's record of it and the log beside it "
-                    "were written for: another program may have written it, the database may be "
-                    "an older copy put back alone from a backup, or the record and the log may be "
-                    "older ones put back beside it. Taken in, the log would undo what the "
-                    "database holds of its own."));
-     },
-     nullptr},
-    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.otherMoment; },
-     [](const Refused& f) {
-         return unsquared(
-             f, QStringLiteral(
-                    "The database is not as the save the program was making when it stopped (a "
-                    "power cut, perhaps) left it: it may be an older copy put back alone, or the "
-                    "files were copied one at a time while the program was saving."));
-     },
-     nullptr},
+    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.needsLog; }, nullptr, nullptr,
+     "The program or the machine stopped (a power cut, perhaps) while the program "
+     "was taking its log of saves into the database, and the log that completes "
+     "it is not beside it as it was then: it was lost, or copied before the last "
+     "save ended."},
+    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.olderRecord; }, nullptr, nullptr,
+     "The database is not the one the program's record of it and the log beside it "
+     "were written for: another program may have written it, the database may be "
+     "an older copy put back alone from a backup, or the record and the log may be "
+     "older ones put back beside it. Taken in, the log would undo what the "
+     "database holds of its own."},
+    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.otherMoment; }, nullptr, nullptr,
+     "The database is not as the save the program was making when it stopped (a "
+     "power cut, perhaps) left it: it may be an older copy put back alone, or the "
+     "files were copied one at a time while the program was saving."},
     {isUnsettled,
      [](const Refused& f) {
          return QStringLiteral(
@@ -204,14 +195,14 @@ QString named(const QString& path, const rwdb::DatabaseCheck& r) {
 
 QString RefusalFound(const QString& path, const rwdb::DatabaseCheck& r) {
     const Cause* c = causeOf(r);
-    return c ? named(path, r) + c->found(Refused{path, r}) : QString();
+    return c ? named(path, r) + c->foundIn(Refused{path, r}) : QString();
 }
 
 QString RefusalText(const QString& path, const rwdb::DatabaseCheck& r) {
     const Cause* c = causeOf(r);
     if (!c) return {};
     const Refused f{path, r};
-    return named(path, r) + c->found(f) + (c->wayOn ? kCrLf + c->wayOn(f) : QString());
+    return named(path, r) + c->foundIn(f) + (c->wayOn ? kCrLf + c->wayOn(f) : QString());
 }
 
 QString FilesKeptText(const rwdb::DatabaseCheck& r) {
