@@ -49,11 +49,6 @@ class WhatOrcaSaysOfBoxes : public OrcaBeside {
     }
 };
 
-bool heardWith(const std::vector<QString>& said, const QString& words) {
-    return std::any_of(said.begin(), said.end(),
-                       [&](const QString& s) { return s.contains(words); });
-}
-
 // The district list before a county is chosen holds nothing: Down says it is empty. With a county
 // chosen, Tab back to the county's list says the county with the list's caption.
 TEST_F(WhatOrcaSaysOfBoxes, AListIsHeardWithItsChoiceAndAnEmptyOneAsEmpty) {
@@ -76,7 +71,7 @@ TEST_F(WhatOrcaSaysOfBoxes, AListIsHeardWithItsChoiceAndAnEmptyOneAsEmpty) {
         return s.startsWith(QLatin1String("County of Residence"));
     });
     ASSERT_TRUE(back);
-    EXPECT_TRUE(heardWith(saidFrom(*back), county)) << orca_.saidSince(*back).toStdString();
+    EXPECT_TRUE(orca_.said()[*back].contains(county)) << orca_.saidSince(*back).toStdString();
 }
 
 // Add Record with a list left empty: the box that asks for it, and then the focus on that list,
