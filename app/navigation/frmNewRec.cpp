@@ -36,6 +36,13 @@ void notice(const char* text) {
     forms::MsgBox(QString::fromLatin1(text), forms::vbInformation, QString::fromLatin1(kAppTitle));
 }
 
+// A refusal that asks for a list's entry: once it is answered the focus is on that list, where
+// the clerk gives what was asked, not on Add Record.
+void askFor(forms::Control* list, const char* text) {
+    notice(text);
+    list->SetFocus();
+}
+
 std::string bound(const forms::DataCombo* combo) {
     return combo->BoundText().toStdString();
 }
@@ -406,44 +413,45 @@ bool frmNewRec::choiceComplete() {
     const std::string lower = bound(dcoRES_SCHOOL_DISTRICT_ID);
     const bool rocp = mode_ == Mode::Rocp;
     if (mode_ == Mode::InfantAllocation && blank(lower)) {
-        notice("Please select a SELPA district");
+        askFor(dcoRES_SCHOOL_DISTRICT_ID, "Please select a SELPA district");
         return false;
     }
     if (mode_ == Mode::InfantTransfer) {
         if (blank(upper)) {
-            notice("Please select a SELPA AU");
+            askFor(dcoRES_COUNTY_ID, "Please select a SELPA AU");
             return false;
         }
         if (blank(lower)) {
-            notice("Please select a SELPA district");
+            askFor(dcoRES_SCHOOL_DISTRICT_ID, "Please select a SELPA district");
             return false;
         }
     }
     if (!inList(formNo_, {29, 30, 45, 88, 89, 94, 95, 96, 102}) && !blank(lower) &&
         vb::IsNumeric(vb::Variant(vb::Trim(lower))) &&
         vb::CLng(vb::Variant(vb::Trim(lower))) == globalParam().DistrictID) {
-        notice(
-            "The residence school district can not be the same as the school district "
-            "attendance. Please select a different district of residence");
+        askFor(dcoRES_SCHOOL_DISTRICT_ID,
+               "The residence school district can not be the same as the school district "
+               "attendance. Please select a different district of residence");
         return false;
     }
     if (!inList(formNo_, {88, 89, 102}) && blank(upper)) {
-        notice(rocp ? "Please select a ROC/P" : "Please select County of Residence");
+        askFor(dcoRES_COUNTY_ID,
+               rocp ? "Please select a ROC/P" : "Please select County of Residence");
         return false;
     }
     if (blank(lower)) {
-        notice(rocp            ? "Please select a school district"
-               : formNo_ == 88 ? "Please select a SELPA"
-               : formNo_ == 89 ? "Please select a SELPA AU"
-                               : "Please select District of Residence");
+        askFor(dcoRES_SCHOOL_DISTRICT_ID, rocp            ? "Please select a school district"
+                                          : formNo_ == 88 ? "Please select a SELPA"
+                                          : formNo_ == 89 ? "Please select a SELPA AU"
+                                                          : "Please select District of Residence");
         return false;
     }
     if ((formNo_ == 95 || formNo_ == 96) && blank(bound(dcoSCHOOL))) {
-        notice("Please select a small high school");
+        askFor(dcoSCHOOL, "Please select a small high school");
         return false;
     }
     if (mode_ == Mode::BlockGrant && Combo1->Text().isEmpty()) {
-        notice("Please select a Type");
+        askFor(Combo1, "Please select a Type");
         return false;
     }
     return true;

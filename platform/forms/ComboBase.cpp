@@ -3,9 +3,11 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "forms/KeyEvents.h"
+#include "forms/Label.h"
 #include "forms/Notice.h"
 
 namespace forms {
@@ -19,6 +21,31 @@ ComboBase::ComboBase(QWidget* parent) : Ctl<QComboBox>(parent) {
         if (index >= 0 && hasFocus() && !view()->isVisible() && !isEditable())
             sayNotice(this, currentText());
     });
+    connect(this, &QComboBox::currentTextChanged, this, [this] { readCaptionsWithChoice(); });
+}
+
+void ComboBase::readCaptionsWithChoice() {
+    QWidget* container = parentWidget();
+    if (!container) return;
+    const QString choice = currentText().trimmed();
+    // The labels a reader takes for this list's: those beside it whose buddy it is.
+    for (QLabel* label : container->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() != this) continue;
+        const QString caption = spokenCaption(label->text());
+        label->setAccessibleName(choice.isEmpty() ? caption : caption + QLatin1Char(' ') + choice);
+    }
+}
+
+bool ComboBase::saysEmpty(QKeyEvent* key) {
+    if (count() > 0 || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+    // Home and End of a combo that can be typed in are its text's.
+    const bool moves = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up ||
+                       key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp ||
+                       (!lineEdit() && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End));
+    if (!moves) return false;
+    sayNotice(this, QStringLiteral("The list is empty"));
+    key->accept();
+    return true;
 }
 
 void ComboBase::setStyle(int style) {
@@ -94,6 +121,7 @@ bool ComboBase::eventFilter(QObject* watched, QEvent* event) {
 void ComboBase::keyPressEvent(QKeyEvent* event) {
     if (closesList(event)) return;
     if (refusedAccessKey(event)) return;
+    if (saysEmpty(event)) return;
     if (lineEdit()) {
         takeInlineCompletion(event);
         QComboBox::keyPressEvent(event);  // the line edit's filter raised KeyPress
@@ -105,6 +133,9 @@ void ComboBase::keyPressEvent(QKeyEvent* event) {
 }
 
 void ComboBase::focusInEvent(QFocusEvent* event) {
+    // Before the reader hears of the focus: a caption changed since the last choice is read as
+    // it is now.
+    readCaptionsWithChoice();
     QComboBox::focusInEvent(event);
     if (isFocusMove(event) && !inFocus_) {
         inFocus_ = true;

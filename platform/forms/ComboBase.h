@@ -12,7 +12,11 @@ namespace forms {
 // and DropDown. Typed text is completed from the list as it is typed; one Enter takes the
 // completion shown and is the window's Enter too (its default button). Escape while the list is
 // open closes the list only, however the key reaches the combo or its window. A choice made in a
-// dropdown list while it is closed is told to a screen reader (Notice.h).
+// dropdown list while it is closed is told to a screen reader (Notice.h). A reader reads a list
+// beside its caption (a label whose buddy it is) by that caption alone and says no choice of it:
+// the caption is read with the choice ("County of Residence Larchmere County"), kept so as the
+// choice changes and as the list takes the focus. An arrow key in a list with no entries says
+// that it is empty, where the key finds nothing to choose.
 class ComboBase : public Ctl<QComboBox> {
     Q_OBJECT
   public:
@@ -46,6 +50,10 @@ class ComboBase : public Ctl<QComboBox> {
 
   private:
     void takeInlineCompletion(QKeyEvent* key);
+    // The captions of this list read with its choice.
+    void readCaptionsWithChoice();
+    // A key that moves the choice, in a list that has none to move to: said so.
+    bool saysEmpty(QKeyEvent* key);
     bool listOpen() const;
     // Escape with the list open: the list closes and the key goes no further.
     bool closesList(QKeyEvent* key);

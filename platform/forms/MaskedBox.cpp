@@ -45,7 +45,16 @@ bool isQtMeta(QChar c) {
 
 MaskedBox::MaskedBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
     readWhole(this);
-    connect(this, &QLineEdit::textChanged, this, [this] { edited(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        readBlankWhileEmpty();
+        edited();
+    });
+}
+
+void MaskedBox::readBlankWhileEmpty() {
+    const QString now =
+        !slots_.isEmpty() && ClipText().isEmpty() ? QStringLiteral("blank") : QString();
+    if (accessibleDescription() != now) setAccessibleDescription(now);
 }
 
 void MaskedBox::edited() {
@@ -102,6 +111,7 @@ void MaskedBox::applyMask() {
         // The limit is the box's own (edited): the line edit's would cut a paste silently.
         QLineEdit::setMaxLength(32767);
         kept_ = QLineEdit::text();
+        readBlankWhileEmpty();
         return;
     }
     QString qt;
@@ -113,8 +123,11 @@ void MaskedBox::applyMask() {
             qt += s.literal;
         }
     }
-    QSignalBlocker block(this);
-    setInputMask(qt + ';' + prompt_);
+    {
+        QSignalBlocker block(this);
+        setInputMask(qt + ';' + prompt_);
+    }
+    readBlankWhileEmpty();
 }
 
 bool MaskedBox::accepts(QChar kind, QChar c) {

@@ -10,7 +10,9 @@ namespace forms {
 // optional), & / C any character (required/optional), \ makes the next character a literal; all
 // other characters are literals. Text holds the whole text, literals and prompt characters
 // included: an empty date box reads "__/__/____". Setting a Text that does not fit the mask
-// raises vb::Err 380 and leaves the box as it was; setting "" empties it.
+// raises vb::Err 380 and leaves the box as it was; setting "" empties it. A box with a mask and
+// no position filled shows only its prompts and literals, which a screen reader reads as nothing:
+// it is read "blank" (its description) until a position is filled.
 //
 // Typing: a character that fills the input position before a literal moves the caret past the
 // literal (after "09" it stands on the day); passedLiteral() then tells that the caret stands
@@ -71,6 +73,7 @@ class MaskedBox : public Ctl<QLineEdit> {
     // After every change of the text: a user's edit past MaxLength is undone.
     void edited();
     void caretAfterClick(QPoint at);
+    void readBlankWhileEmpty();
     bool fits(const QString& text) const;
     bool isLiteral(int position) const;
     bool isOpen(int position) const;

@@ -31,9 +31,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "gui/DesktopWalk.h"
 #include "gui/HeldPrinter.h"
-#include "gui/harness/ScreenReader.h"
+#include "gui/OrcaBeside.h"
 #include "support/SqliteQuery.h"
 
 namespace gui {
@@ -58,31 +57,8 @@ size_t walkIndex(const char* screen) {
     return static_cast<size_t>(&walkOf(screen) - walks().data());
 }
 
-class WhatOrcaSays : public DesktopWalk {
+class WhatOrcaSays : public OrcaBeside {
   protected:
-    void SetUp() override {
-        DesktopWalk::SetUp();
-        ASSERT_TRUE(bus_.ok()) << "no session bus";
-        bus_.serve(program_);
-        ASSERT_TRUE(orca_.start()) << "orca did not start:\n" << orca_.log().toStdString();
-    }
-
-    // Once orca has dealt with everything before: the keys, and the index of the first thing it
-    // says that `matches`; nullopt (and a failure naming what it said) when it says none.
-    std::optional<size_t> keysHeard(const QString& keys, const char* what,
-                                    const std::function<bool(const QString&)>& matches) {
-        if (!orca_.sync(program_.pid())) {
-            ADD_FAILURE() << "orca did not deal with the program's events before " << what << ":\n"
-                          << orca_.log().toStdString();
-            return std::nullopt;
-        }
-        const size_t from = orca_.mark();
-        desktop_.key(keys);
-        const auto heard = orca_.waitToHear(matches, from);
-        if (!heard) ADD_FAILURE() << what << ": orca said\n" << orca_.saidSince(from).toStdString();
-        return heard;
-    }
-
     // Tab, at most `tries` times, until orca names a report's pages: the index of what it said
     // there; nullopt when it never does (or stops dealing with the program's events).
     std::optional<size_t> tabToThePages(int tries) {
@@ -121,9 +97,6 @@ class WhatOrcaSays : public DesktopWalk {
                          ", 1, 0, '2004-10-01 10:00:00', " +
                          (checkedAt.empty() ? "NULL" : "'" + checkedAt + "'") + ")");
     }
-
-    AccessibilityBus bus_{desktop_.display()};
-    Orca orca_{bus_};
 };
 
 class WhatOrcaSaysOfAScreen : public WhatOrcaSays, public ::testing::WithParamInterface<size_t> {};

@@ -29,6 +29,7 @@
 #include "forms/Screen.h"
 #include "forms/TabStrip.h"
 #include "forms/Twips.h"
+#include "forms/focus/TypeAhead.h"
 #include "vb/Procedure.h"
 
 namespace app {
@@ -436,6 +437,11 @@ void EntryScreen::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
             Cancel = 1;
             return;
         }
+        // The answer closes the screen: it goes now, before the window system gives it the
+        // activation back from the box, which a reader would tell as the screen once more
+        // (disabled by the steps below) before the window the focus comes to.
+        forms::focus::windowGoing(*this);
+        hide();
     }
     proc.step([&] {
         setEnabled(false);
