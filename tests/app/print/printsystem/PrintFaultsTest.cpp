@@ -693,7 +693,7 @@ TEST_F(PrintFaults, EveryKindOfRunGivesThePrintersReasonWhenItBeginsToRefuseMidR
         {"reports", "mnuNew_Reports", "\tLEA: 98765\t- " + refused,
          " Print Operation Ended: 1 report(s) not printed."},
         {"blank reports", "mnuNew_BlankReports", "\t- School District Attendance: " + refused,
-         "Print Operation Ended: 1 report(s) not printed."},
+         " Print Operation Ended: 1 report(s) not printed."},
         {"summary", "mnuNew_SummaryPrint",
          "\t- School District Attendance Summary, Section 1: " + refused,
          " Print Operation Ended: 5 report(s) not printed."},
