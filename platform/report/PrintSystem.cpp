@@ -325,9 +325,10 @@ constexpr std::pair<const char*, const char*> kStateWords[] = {
 
 }  // namespace
 
-QString stateInWords(const PrinterState& state) {
-    // What the printer is, and what it only warns of (a reason of severity "warning"), apart.
-    QStringList words, warnings;
+QString stateInWords(const PrinterState& state, const QStringList& saidElsewhere) {
+    // What the printer is, and what it only warns of (a reason of severity "warning"), apart;
+    // and every reason by keyword and words, which a message may only repeat.
+    QStringList words, warnings, named;
     for (QString reason : state.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         reason = reason.trimmed();
         const bool warning = reason.endsWith(QLatin1String("-warning"));
@@ -339,6 +340,8 @@ QString stateInWords(const PrinterState& state) {
         for (const auto& [keyword, word] : kStateWords)
             if (reason == QLatin1String(keyword)) said = QString::fromLatin1(word);
         if (said.isEmpty()) said = reason.section(QLatin1Char('.'), -1).replace('-', ' ');
+        named << reason << said;
+        if (saidElsewhere.contains(reason)) continue;
         QStringList& list = warning ? warnings : words;
         if (!said.isEmpty() && !list.contains(said)) list << said;
     }
@@ -359,7 +362,8 @@ QString stateInWords(const PrinterState& state) {
                                        : QStringLiteral("warnings: ")) +
                      joined(warnings);
     const QString message = state.message.trimmed();
-    if (!message.isEmpty()) parts << QStringLiteral("the reason given: ") + message;
+    if (!message.isEmpty() && !named.contains(message, Qt::CaseInsensitive))
+        parts << QStringLiteral("the reason given: ") + message;
     return parts.join(QStringLiteral("; "));
 }
 

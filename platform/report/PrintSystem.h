@@ -155,9 +155,11 @@ class DefaultConnectionBound {
 // ("paused", "out of paper", "jammed", "offline", ...; a reason without words of its own by its
 // keyword's words, "fuser over temp"), then what it only warns of (a reason of severity
 // "warning"), and the reason its administrator or the printer gave, as it gave it: "paused and
-// jammed", "paused; a warning: out of paper", "paused; the reason given: Paper jam". "" when it
-// says nothing.
-QString stateInWords(const PrinterState& state);
+// jammed", "paused; a warning: out of paper", "paused; the reason given: Paper jam". A message
+// that only names one of its reasons (the scheduler's own "Paused" for a printer stopped with no
+// reason given) is not said again. The reasons `saidElsewhere` names (by keyword) are left to the
+// caller's own words ("stopped" for "paused"). "" when it says nothing more.
+QString stateInWords(const PrinterState& state, const QStringList& saidElsewhere = {});
 
 // The PWG name of the paper ("na_letter_8.5x11in"), from its portrait size in twips.
 QString mediaName(const QSizeF& portraitTwips);

@@ -270,12 +270,8 @@ PrintOutcome save(const Document& doc, PrintOutcome o, std::unique_ptr<QTemporar
 
 // What a stopped printer says of itself, in words ("jammed; the reason given: Paper jam"): its
 // "paused" is the stop itself, which the line says already.
-QString stateText(printsystem::PrinterState st) {
-    QStringList reasons = st.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    reasons.removeIf(
-        [](const QString& r) { return r.trimmed().startsWith(QLatin1String("paused")); });
-    st.reasons = reasons.join(QLatin1Char(','));
-    return printsystem::stateInWords(st);
+QString stateText(const printsystem::PrinterState& st) {
+    return printsystem::stateInWords(st, {QStringLiteral("paused")});
 }
 
 PrintOutcome failed(PrintOutcome o, const QString& reason) {
