@@ -119,6 +119,14 @@ class Session {
     // reach the scheduler is cancelled, so that it does not wait for it for ever.
     Submitted submit(const Job& job);
     JobState jobState(int id);
+    // What the toolkit's print dialog asks about a printer before it shows it, asked the same
+    // way within the session's deadline: the printer's destination with its options and its
+    // driver's description (PPD). libcups asks a remote queue's description of that queue's own
+    // server, on a connection of its own that no deadline of the program's reaches: these
+    // questions run on a thread of their own, which the session stops waiting for at its
+    // deadline and leaves to end by itself. "" when the print system answered them (a printer it
+    // has no such printer or no driver for is an answer too), else why not, in words.
+    QString askAsTheDialogDoes(const QString& printer);
     // Waits before the next look at a job: a tenth of a second, or until the deadline when that
     // comes sooner. False when the deadline has passed.
     bool pause();
@@ -134,8 +142,13 @@ class Session {
 // `waiting`, when given, is called every fifth of a second a question waits meanwhile, on this
 // thread inside libcups's wait: it may let the windows paint (the program's wait without input),
 // never ask the print system. It leans on libcups's own _cupsConnect, the connection of those
-// calls; where libcups lacks it, they keep libcups's waits, which the log says once. Nothing else
-// on the thread may change the print system's address (cupsSetServer) while one lives.
+// calls (checked on libcups 2.4.2, Debian's 2.4.2-3+deb12u11, under Qt 6.4.2): the connection is
+// taken as it begins and never kept, since libcups frees it when it finds it closed and makes
+// another, which then keeps libcups's own waits; as it ends, the connection libcups keeps then,
+// whichever it is, is closed, so that libcups's next call connects anew in its own state (a
+// connection's wait cannot be set back to none). Where libcups lacks _cupsConnect, available()
+// is false and the calls keep libcups's waits. Nothing else on the thread may change the print
+// system's address (cupsSetServer) while one lives.
 class DefaultConnectionBound {
   public:
     DefaultConnectionBound(QDeadlineTimer deadline, std::function<void()> waiting = {});
@@ -143,6 +156,8 @@ class DefaultConnectionBound {
     DefaultConnectionBound(const DefaultConnectionBound&) = delete;
     DefaultConnectionBound& operator=(const DefaultConnectionBound&) = delete;
 
+    // Whether this libcups lets the program bound the connection at all (a test holds it).
+    static bool available();
     // A question gave up because the deadline had passed: the print system stopped answering.
     bool waitedOut() const;
 
