@@ -98,7 +98,8 @@ std::string PrintTally::closing() const {
                  (printers.empty() ? "." : "; the reports went to the default printer.") + crlf;
     }
     if (unprinted == 0) return lines + " Print Operation Completed.";
-    return lines + " Print Operation Ended: " + std::to_string(unprinted) + " report(s) not printed.";
+    return lines + " Print Operation Ended: " + std::to_string(unprinted) +
+           " report(s) not printed.";
 }
 
 namespace {
