@@ -167,7 +167,8 @@ class PrintDialog : public QPrintDialog {
     // The toolkit reads a printer's state and options as soon as it is chosen in the list: its
     // own slot runs only once the caller has been asked, and a printer the print system does
     // not answer about is not taken. The list, the pane and its slot are found as Qt 6.4.2
-    // builds them (its QUnixPrintWidget and _q_printerChanged); where they are not, the choice
+    // (Debian's 6.4.2+dfsg-10) builds them (its QUnixPrintWidget and _q_printerChanged), with the
+    // printer support reading a printer by libcups 2.4.2; where they are not, the choice
     // is the toolkit's alone, and the log says so once.
     void guardPrinterChoice() {
         printers_ = findChild<QComboBox*>(QStringLiteral("printers"));

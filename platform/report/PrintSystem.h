@@ -125,7 +125,9 @@ class Session {
     // server, on a connection of its own that no deadline of the program's reaches: these
     // questions run on a thread of their own, which the session stops waiting for at its
     // deadline and leaves to end by itself. "" when the print system answered them (a printer it
-    // has no such printer or no driver for is an answer too), else why not, in words.
+    // has no such printer or no driver for is an answer too), else why not, in words. (The
+    // toolkit's own questions on such a connection stay beyond any bound: they are asked only of
+    // a print system that has just answered the same.)
     QString askAsTheDialogDoes(const QString& printer);
     // Waits before the next look at a job: a tenth of a second, or until the deadline when that
     // comes sooner. False when the deadline has passed.
