@@ -186,8 +186,7 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
     ShowWaitMsg("");
     const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
                              vb::Format(vb::Variant(stamp), "hh:mm:ss") + kCrLf;
-    return FinishRunLog("Certification Printing.. Date and Time " + when + kCrLf + groups + kCrLf,
-                        "Print Operation Completed.");
+    return FinishRunLog("Certification Printing.. Date and Time " + when + kCrLf + groups + kCrLf);
 }
 
 namespace {
@@ -280,8 +279,7 @@ std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionLi
     ShowWaitMsg("");
     const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
                              vb::Format(vb::Variant(stamp), "hh:mm:ss");
-    return FinishRunLog("Reports Printing.. Date & Time: " + when + kCrLf + kCrLf + blocks + kCrLf,
-                        " Print Operation Completed.");
+    return FinishRunLog("Reports Printing.. Date & Time: " + when + kCrLf + kCrLf + blocks + kCrLf);
 }
 
 void PrintCoeCertification(int kind) {

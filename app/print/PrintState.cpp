@@ -68,7 +68,7 @@ void PrintTally::Ended::count(const report::PrintOutcome& job, int at) {
     }
 }
 
-std::string PrintTally::closing(const std::string& completed) const {
+std::string PrintTally::closing() const {
     Ended all = ended_;
     for (const auto& [at, sentJob] : underWay_) all.count(report::Followed(sentJob), at);
     std::stable_sort(all.printers.begin(), all.printers.end(),
@@ -97,9 +97,8 @@ std::string PrintTally::closing(const std::string& completed) const {
         lines += report::chosenGoneText(gone).toStdString() +
                  (printers.empty() ? "." : "; the reports went to the default printer.") + crlf;
     }
-    if (unprinted == 0) return lines + completed;
-    const std::string blanks = completed.substr(0, completed.find_first_not_of(" \t"));
-    return lines + blanks + "Print Operation Ended: " + std::to_string(unprinted) +
+    if (unprinted == 0) return lines + " Print Operation Completed.";
+    return lines + " Print Operation Ended: " + std::to_string(unprinted) +
            " report(s) not printed.";
 }
 
@@ -146,7 +145,7 @@ void ShowPrintJobWait(const report::Following& now) {
     showJobsWait(now.underWay, now.printed, now.underWay + now.printed);
 }
 
-std::string FinishRunLog(const std::string& log, const std::string& completed) {
+std::string FinishRunLog(const std::string& log) {
     report::FollowRunJobs(showFollowing);
     const std::vector<PrintEngineState::WaitingLine>& waiting = printState().waitingLines;
     std::string text;
@@ -159,7 +158,7 @@ std::string FinishRunLog(const std::string& log, const std::string& completed) {
         if (i < waiting.size()) text += waiting[i].write(ended(waiting[i].jobs));
         at = close + 1;
     }
-    return text + log.substr(at) + printState().tally.closing(completed);
+    return text + log.substr(at) + printState().tally.closing();
 }
 
 void ShowRunStatus(const std::string& log) {

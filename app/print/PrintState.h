@@ -36,9 +36,9 @@ struct PrintTally {
     void add(const report::PrintOutcome& job);
     // The run's last lines: how many printed and where ("2 report(s) printed on \"Office2\"."),
     // how many were saved as PDF files and where, that the chosen printer is gone, then
-    // `completed`, or, when a report was not printed, a line that says how many were not (with
-    // the leading blanks of `completed`).
-    std::string closing(const std::string& completed) const;
+    // " Print Operation Completed.", or, when a report was not printed, " Print Operation Ended:
+    // 3 report(s) not printed." (every run's last line in these words alike).
+    std::string closing() const;
 
   private:
     // The counts of the jobs that ended, each place in the run's order that decides between
@@ -63,9 +63,9 @@ using JobsWriter = std::function<std::string(const std::vector<report::PrintOutc
 std::string JobsLine(std::vector<report::PrintOutcome> jobs, JobsWriter write);
 // The run's log as the clerk reads it: the run's jobs still under way followed to their end
 // (report::FollowRunJobs), each line that waited for them written in its place, and the run's last
-// lines (PrintTally::closing with `completed`) after it. While it follows them the wait window
+// lines (PrintTally::closing) after it. While it follows them the wait window
 // says what the run waits for ("Waiting for 2 print jobs: 3 of 5 printed"), and stays up after.
-std::string FinishRunLog(const std::string& log, const std::string& completed);
+std::string FinishRunLog(const std::string& log);
 
 // The wait window while a print of its own follows its job at its printer, as a run says it
 // ("Waiting for 1 print job: 0 of 1 printed"): report::setJobWaitNotice's notice.

@@ -300,8 +300,7 @@ void PrintSelectedReports(frmMain& main) {
         printState().PrintRunLog.clear();
     }
     const std::string log =
-        FinishRunLog("Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + body + kCrLf,
-                     " Print Operation Completed.");
+        FinishRunLog("Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + body + kCrLf);
     scope.end();
     ShowRunStatus(log);
 }

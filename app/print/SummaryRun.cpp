@@ -697,8 +697,7 @@ void mnuNew_SummaryPrint_Click(frmMain& main) {
             }
         }
         const std::string status = FinishRunLog("Summary Reports Printing.. Date & Time: " + stamp +
-                                                    kCrLf + kCrLf + log + kCrLf + kCrLf,
-                                                " Print Operation Completed.");
+                                                kCrLf + kCrLf + log + kCrLf + kCrLf);
         scope.end();
         ShowRunStatus(status);
         back();

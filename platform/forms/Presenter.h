@@ -95,16 +95,21 @@ constexpr const char* kExceptionTitle = "Exception";
 
 // What the caller of the print dialog does about the print system, which the toolkit asks from
 // the dialog on the window's thread with no bound of its own: about the printer chosen, as the
-// user takes Print (it takes the choices) and as another printer is chosen (it reads that
-// printer's state and options). Presenter::printerDialog.
+// dialog is made on it (it lists the printers and reads that one), as the user takes Print (it
+// takes the choices) and as another printer is chosen (it reads that printer's state and
+// options). Presenter::printerDialog.
 struct PrintDialogGuard {
-    enum class Step { Print, Choice };
+    // Restore: a choice the print system stopped answering while the toolkit read it leaves the
+    // toolkit's pane on that printer in part: the toolkit reads the printer it had again.
+    enum class Step { Open, Print, Choice, Restore };
     // Asked with the printer the toolkit is about to ask after and what the toolkit then does
     // (`toolkit`): the caller asks the print system about that printer first, within its own
-    // bound, and runs `toolkit` only once it has answered, within the same bound. False when it
-    // did not answer, before `toolkit` (which has not run then) or while it ran. On Print the
-    // dialog then ends there, as cancelled, unless the toolkit took the choices already; on a
-    // choice it stays up on the printer it had, and the caller has told the user why.
+    // bound, and runs `toolkit` only once it has answered, within the same bound (on Restore it
+    // runs it within its bound at once: the printer answered before). False when it did not
+    // answer, before `toolkit` (which has not run then) or while it ran. As it opens, on Print
+    // and on Restore the dialog then ends there, as cancelled (on Print unless the toolkit took
+    // the choices already); on a choice it stays up on the printer it had, list and pane alike,
+    // and the caller has told the user why.
     std::function<bool(Step step, const QString& printer, const std::function<void()>& toolkit)>
         ask;
     // The dialog is the user's again after `ask`: another printer was chosen (or refused), or

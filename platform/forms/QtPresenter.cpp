@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <optional>
 #include <utility>
 
 #include "forms/FileDialogView.h"
@@ -165,8 +166,10 @@ class PrintDialog : public QPrintDialog {
   private:
     // The toolkit reads a printer's state and options as soon as it is chosen in the list: its
     // own slot runs only once the caller has been asked, and a printer the print system does
-    // not answer about is not taken. Where the toolkit's list or pane is not found as this
-    // toolkit's version builds them, the choice is the toolkit's alone, and the log says so.
+    // not answer about is not taken. The list, the pane and its slot are found as Qt 6.4.2
+    // (Debian's 6.4.2+dfsg-10) builds them (its QUnixPrintWidget and _q_printerChanged), with the
+    // printer support reading a printer by libcups 2.4.2; where they are not, the choice
+    // is the toolkit's alone, and the log says so once.
     void guardPrinterChoice() {
         printers_ = findChild<QComboBox*>(QStringLiteral("printers"));
         QObject* pane = printers_ ? printers_->parent() : nullptr;
@@ -184,14 +187,25 @@ class PrintDialog : public QPrintDialog {
         }
         chosen_ = printers_->currentIndex();
         connect(printers_, &QComboBox::currentIndexChanged, this, [this, pane](int index) {
-            const bool answered = guard_.ask(
-                PrintDialogGuard::Step::Choice, printers_->itemText(index),
-                [&] { QMetaObject::invokeMethod(pane, "_q_printerChanged", Q_ARG(int, index)); });
+            const auto read = [&](int at) {
+                return
+                    [=] { QMetaObject::invokeMethod(pane, "_q_printerChanged", Q_ARG(int, at)); };
+            };
+            bool toolkitRan = false;
+            const bool answered =
+                guard_.ask(PrintDialogGuard::Step::Choice, printers_->itemText(index), [&] {
+                    toolkitRan = true;
+                    read(index)();
+                });
             if (answered) {
                 chosen_ = index;
             } else {
                 const QSignalBlocker quiet(printers_);
                 printers_->setCurrentIndex(chosen_);
+                // The pane took the refused printer in part: it reads the one it had again.
+                if (toolkitRan && !guard_.ask(PrintDialogGuard::Step::Restore,
+                                              printers_->itemText(chosen_), read(chosen_)))
+                    return reject();
             }
             if (guard_.back) guard_.back();
         });
@@ -205,11 +219,21 @@ class PrintDialog : public QPrintDialog {
 }  // namespace
 
 bool QtPresenter::printerDialog(QPrinter& printer, const PrintDialogGuard& guard) {
-    PrintDialog dialog(printer, focus::ownerWindow(), guard);
+    // Made, the dialog lists the printers and reads the one it opens on.
+    std::optional<PrintDialog> dialog;
+    const auto make = [&] { dialog.emplace(printer, focus::ownerWindow(), guard); };
+    if (guard.ask) {
+        const bool answered = guard.ask(PrintDialogGuard::Step::Open, printer.printerName(), make);
+        if (guard.back) guard.back();
+        if (!answered) return false;
+    } else {
+        make();
+    }
+    if (!dialog) return false;
     // Copies with collation and the options pane only: no file, no page range, and no page
     // setup (the report's own paper and orientation would overrule it).
-    dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);
-    return focus::runDialog(dialog) == QDialog::Accepted;
+    dialog->setOptions(QAbstractPrintDialog::PrintCollateCopies);
+    return focus::runDialog(*dialog) == QDialog::Accepted;
 }
 
 void QtPresenter::showModal(Form& form) {

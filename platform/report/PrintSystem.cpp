@@ -1,10 +1,14 @@
 #include "report/PrintSystem.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 #include <cups/pwg.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -241,12 +245,105 @@ PrinterState Session::printerState(const QString& printer) {
     return st;
 }
 
+namespace {
+
+// The dialog's questions about one printer, shared by the thread that asks them and the one that
+// waits for their answer, which may stop waiting first.
+struct DialogQuestions {
+    QByteArray server, user, printer;
+    int port = 0;
+    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+    QDeadlineTimer deadline;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool answered = false;
+
+    static int stillWaiting(http_t*, void* data) {
+        return static_cast<DialogQuestions*>(data)->deadline.hasExpired() ? 0 : 1;
+    }
+
+    // A failed call answered by the scheduler, as against a connection lost or a wait given up.
+    bool schedulerAnswered() const {
+        const ipp_status_t status = cupsLastError();
+        return !deadline.hasExpired() && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE &&
+               status != IPP_STATUS_ERROR_INTERNAL;
+    }
+
+    // As the toolkit asks them (its printer support's cupsGetNamedDest and cupsGetPPD), on a
+    // connection of their own to the session's scheduler.
+    bool ask() {
+        // libcups keeps the scheduler's address per thread.
+        cupsSetServer(server.constData());
+        ippSetPort(port);
+        cupsSetEncryption(encryption);
+        cupsSetUser(user.constData());
+        if (deadline.hasExpired()) return false;
+        const int msec = int(std::min<qint64>(deadline.remainingTime(), 60000));
+        http_t* http = httpConnect2(server.constData(), port, nullptr, AF_UNSPEC, encryption, 1,
+                                    msec, nullptr);
+        if (!http) return false;
+        httpSetTimeout(http, 0.2, &DialogQuestions::stillWaiting, this);
+        bool said = false;
+        if (cups_dest_t* dest = cupsGetNamedDest(http, printer.constData(), nullptr)) {
+            cupsFreeDests(1, dest);
+            char ppd[1024] = "";
+            time_t modified = 0;
+            // Asked as the toolkit asks it, by libcups's PPD call (deprecated, not gone).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+            const http_status_t status =
+                cupsGetPPD3(http, printer.constData(), &modified, ppd, sizeof ppd);
+#pragma GCC diagnostic pop
+            if (status == HTTP_STATUS_OK && ppd[0]) ::unlink(ppd);
+            said = status != HTTP_STATUS_ERROR && !deadline.hasExpired();
+        } else {
+            said = schedulerAnswered();
+        }
+        httpClose(http);
+        return said;
+    }
+};
+
+}  // namespace
+
+QString Session::askAsTheDialogDoes(const QString& printer) {
+    auto q = std::make_shared<DialogQuestions>();
+    q->server = c_->server;
+    q->port = c_->port;
+    q->encryption = c_->encryption;
+    q->user = c_->user;
+    q->printer = printer.toUtf8();
+    q->deadline = c_->deadline;
+    std::thread([q] {
+        const bool answered = q->ask();
+        const std::lock_guard<std::mutex> lock(q->mutex);
+        q->answered = answered;
+        q->done = true;
+        q->ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(q->mutex);
+    // A little past the deadline: the questions' own waits end at it.
+    const auto until =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(std::max<qint64>(0, c_->deadline.remainingTime())) +
+        std::chrono::milliseconds(500);
+    q->ended.wait_until(lock, until, [&] { return q->done; });
+    if (q->done && q->answered) {
+        c_->answered = true;
+        return QString();
+    }
+    return c_->answered ? QStringLiteral("the print system stopped answering")
+                        : QStringLiteral("the print system cannot be reached");
+}
+
 // libcups's connection for the calls given none, on this thread (made when there is none).
 // Declared here, as libcups's own tools use it; weak, so that a libcups without it is seen.
 extern "C" http_t* _cupsConnect(void) __attribute__((weak));
 
 struct DefaultConnectionBound::Bound {
-    http_t* http = nullptr;
+    QByteArray server;  // the print system's address as the bound began
+    int port = 0;
     QDeadlineTimer deadline;
     std::function<void()> waiting;
     bool waitedOut = false;
@@ -273,18 +370,25 @@ DefaultConnectionBound::DefaultConnectionBound(QDeadlineTimer deadline,
         });
         return;
     }
-    http_t* http = _cupsConnect();
-    if (!http) return;
     b_ = std::make_unique<Bound>();
-    b_->http = http;
+    b_->server = QByteArray(cupsServer());
+    b_->port = ippPort();
     b_->deadline = deadline;
     b_->waiting = std::move(waiting);
-    httpSetTimeout(http, 0.2, &Bound::stillWaiting, b_.get());
+    // Taken here and not kept: a later call of libcups's may free it.
+    if (http_t* http = _cupsConnect()) httpSetTimeout(http, 0.2, &Bound::stillWaiting, b_.get());
 }
 
 DefaultConnectionBound::~DefaultConnectionBound() {
-    // Back to libcups's own wait for a connection that blocks: a minute for each answer.
-    if (b_) httpSetTimeout(b_->http, 60.0, nullptr, nullptr);
+    if (!b_) return;
+    // Setting the same address again closes the connection libcups keeps, whichever it is now:
+    // none is left with this bound's wait.
+    cupsSetServer(b_->server.constData());
+    ippSetPort(b_->port);
+}
+
+bool DefaultConnectionBound::available() {
+    return _cupsConnect != nullptr;
 }
 
 bool DefaultConnectionBound::waitedOut() const {
@@ -325,9 +429,10 @@ constexpr std::pair<const char*, const char*> kStateWords[] = {
 
 }  // namespace
 
-QString stateInWords(const PrinterState& state) {
-    // What the printer is, and what it only warns of (a reason of severity "warning"), apart.
-    QStringList words, warnings;
+QString stateInWords(const PrinterState& state, const QStringList& saidElsewhere) {
+    // What the printer is, and what it only warns of (a reason of severity "warning"), apart;
+    // and every reason by keyword and words, which a message may only repeat.
+    QStringList words, warnings, named;
     for (QString reason : state.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         reason = reason.trimmed();
         const bool warning = reason.endsWith(QLatin1String("-warning"));
@@ -339,6 +444,8 @@ QString stateInWords(const PrinterState& state) {
         for (const auto& [keyword, word] : kStateWords)
             if (reason == QLatin1String(keyword)) said = QString::fromLatin1(word);
         if (said.isEmpty()) said = reason.section(QLatin1Char('.'), -1).replace('-', ' ');
+        named << reason << said;
+        if (saidElsewhere.contains(reason)) continue;
         QStringList& list = warning ? warnings : words;
         if (!said.isEmpty() && !list.contains(said)) list << said;
     }
@@ -359,7 +466,8 @@ QString stateInWords(const PrinterState& state) {
                                        : QStringLiteral("warnings: ")) +
                      joined(warnings);
     const QString message = state.message.trimmed();
-    if (!message.isEmpty()) parts << QStringLiteral("the reason given: ") + message;
+    if (!message.isEmpty() && !named.contains(message, Qt::CaseInsensitive))
+        parts << QStringLiteral("the reason given: ") + message;
     return parts.join(QStringLiteral("; "));
 }
 

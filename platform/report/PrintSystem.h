@@ -119,6 +119,16 @@ class Session {
     // reach the scheduler is cancelled, so that it does not wait for it for ever.
     Submitted submit(const Job& job);
     JobState jobState(int id);
+    // What the toolkit's print dialog asks about a printer before it shows it, asked the same
+    // way within the session's deadline: the printer's destination with its options and its
+    // driver's description (PPD). libcups asks a remote queue's description of that queue's own
+    // server, on a connection of its own that no deadline of the program's reaches: these
+    // questions run on a thread of their own, which the session stops waiting for at its
+    // deadline and leaves to end by itself. "" when the print system answered them (a printer it
+    // has no such printer or no driver for is an answer too), else why not, in words. (The
+    // toolkit's own questions on such a connection stay beyond any bound: they are asked only of
+    // a print system that has just answered the same.)
+    QString askAsTheDialogDoes(const QString& printer);
     // Waits before the next look at a job: a tenth of a second, or until the deadline when that
     // comes sooner. False when the deadline has passed.
     bool pause();
@@ -134,8 +144,13 @@ class Session {
 // `waiting`, when given, is called every fifth of a second a question waits meanwhile, on this
 // thread inside libcups's wait: it may let the windows paint (the program's wait without input),
 // never ask the print system. It leans on libcups's own _cupsConnect, the connection of those
-// calls; where libcups lacks it, they keep libcups's waits, which the log says once. Nothing else
-// on the thread may change the print system's address (cupsSetServer) while one lives.
+// calls (checked on libcups 2.4.2, Debian's 2.4.2-3+deb12u11, under Qt 6.4.2): the connection is
+// taken as it begins and never kept, since libcups frees it when it finds it closed and makes
+// another, which then keeps libcups's own waits; as it ends, the connection libcups keeps then,
+// whichever it is, is closed, so that libcups's next call connects anew in its own state (a
+// connection's wait cannot be set back to none). Where libcups lacks _cupsConnect, available()
+// is false and the calls keep libcups's waits. Nothing else on the thread may change the print
+// system's address (cupsSetServer) while one lives.
 class DefaultConnectionBound {
   public:
     DefaultConnectionBound(QDeadlineTimer deadline, std::function<void()> waiting = {});
@@ -143,6 +158,8 @@ class DefaultConnectionBound {
     DefaultConnectionBound(const DefaultConnectionBound&) = delete;
     DefaultConnectionBound& operator=(const DefaultConnectionBound&) = delete;
 
+    // Whether this libcups lets the program bound the connection at all (a test holds it).
+    static bool available();
     // A question gave up because the deadline had passed: the print system stopped answering.
     bool waitedOut() const;
 
@@ -155,9 +172,11 @@ class DefaultConnectionBound {
 // ("paused", "out of paper", "jammed", "offline", ...; a reason without words of its own by its
 // keyword's words, "fuser over temp"), then what it only warns of (a reason of severity
 // "warning"), and the reason its administrator or the printer gave, as it gave it: "paused and
-// jammed", "paused; a warning: out of paper", "paused; the reason given: Paper jam". "" when it
-// says nothing.
-QString stateInWords(const PrinterState& state);
+// jammed", "paused; a warning: out of paper", "paused; the reason given: Paper jam". A message
+// that only names one of its reasons (the scheduler's own "Paused" for a printer stopped with no
+// reason given) is not said again. The reasons `saidElsewhere` names (by keyword) are left to the
+// caller's own words ("stopped" for "paused"). "" when it says nothing more.
+QString stateInWords(const PrinterState& state, const QStringList& saidElsewhere = {});
 
 // The PWG name of the paper ("na_letter_8.5x11in"), from its portrait size in twips.
 QString mediaName(const QSizeF& portraitTwips);

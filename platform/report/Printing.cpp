@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -270,12 +271,8 @@ PrintOutcome save(const Document& doc, PrintOutcome o, std::unique_ptr<QTemporar
 
 // What a stopped printer says of itself, in words ("jammed; the reason given: Paper jam"): its
 // "paused" is the stop itself, which the line says already.
-QString stateText(printsystem::PrinterState st) {
-    QStringList reasons = st.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    reasons.removeIf(
-        [](const QString& r) { return r.trimmed().startsWith(QLatin1String("paused")); });
-    st.reasons = reasons.join(QLatin1Char(','));
-    return printsystem::stateInWords(st);
+QString stateText(const printsystem::PrinterState& st) {
+    return printsystem::stateInWords(st, {QStringLiteral("paused")});
 }
 
 PrintOutcome failed(PrintOutcome o, const QString& reason) {
@@ -626,25 +623,22 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     wait.reset();
     QString printer = pickPrinter(system, chosen, o);
     if (printer.isEmpty()) return save(doc, o, nullptr);
-    // The dialog opens on the job's printer with Printer Setup's options; what the user
-    // chooses there holds for this job only.
-    QPrinter chooser;
-    chooser.setPrinterName(printer);
-    win::ApplyJobOptions(chooser, options);
-    // The toolkit asks the print system from the dialog with no bound of its own (about the
-    // printer chosen, as Print is taken and as another printer is chosen): the print asks it the
-    // same first, within its own bound, and lets the toolkit ask only within that bound too, what
-    // is struck meanwhile dropped at once (one beep), never given to the dialog or to the preview
-    // after. A print system that does not answer is not left to the toolkit: on Print the report
-    // is saved as a PDF file; another printer chosen is not taken, and the clerk is told, the
-    // dialog theirs again. The wait shows once the print system keeps it waiting, and from Print
-    // on it lasts until the print is over.
+    // The toolkit asks the print system with no bound of its own (about the printer as the
+    // printer object and the dialog are made on it, as Print is taken and as another printer is
+    // chosen): the print asks it the same first, within its own bound, and lets the toolkit ask
+    // only within that bound too, what is struck meanwhile dropped at once (one beep), never
+    // given to the dialog or to the preview after. A print system that does not answer is not
+    // left to the toolkit: as the dialog opens and on Print the report is saved as a PDF file;
+    // another printer chosen is not taken, and the clerk is told, the dialog theirs again on the
+    // printer it had. The wait shows once the print system keeps it waiting, and from Print on it
+    // lasts until the print is over.
+    using Step = forms::PrintDialogGuard::Step;
     bool printAnswered = true;
     std::optional<forms::focus::KeysDropped> dropped;
     forms::PrintDialogGuard guard;
-    guard.ask = [&](forms::PrintDialogGuard::Step step, const QString& name,
-                    const std::function<void()>& toolkit) {
-        const bool print = step == forms::PrintDialogGuard::Step::Print;
+    guard.ask = [&](Step step, const QString& name, const std::function<void()>& toolkit) {
+        // Unanswered, these end the print: the report is saved as a PDF file.
+        const bool print = step == Step::Open || step == Step::Print;
         dropped.emplace();
         QTimer slow;
         slow.setSingleShot(true);
@@ -654,8 +648,24 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         slow.start(kDialogAskShownMs);
         const QDeadlineTimer bound(printsystem::waitBudget());
         session.setDeadline(bound);
-        const printsystem::PrinterState st =
-            inBusySpell([&] { return session.printerState(name); });
+        // The printer the dialog had again, after a choice the print system stopped answering
+        // while the toolkit read it: the toolkit read it before, after the print's questions.
+        printsystem::PrinterState st;
+        st.found = step == Step::Restore;
+        if (!st.found) {
+            st = inBusySpell([&] {
+                printsystem::PrinterState state = session.printerState(name);
+                // What the toolkit asks besides, by the connections it opens for it.
+                if (state.found) {
+                    const QString unanswered = session.askAsTheDialogDoes(name);
+                    if (!unanswered.isEmpty()) {
+                        state.found = false;
+                        state.error = unanswered;
+                    }
+                }
+                return state;
+            });
+        }
         noteWait(session);
         slow.stop();
         QString why = st.error;
@@ -683,6 +693,8 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
             }
             why = QString::fromLatin1(kStoppedAnswering);
         }
+        // The dialog ends, cancelled: the choice's refusal told the clerk why.
+        if (step == Step::Restore) return false;
         if (print) {
             printAnswered = false;
             o.unreachable = true;
@@ -699,16 +711,26 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         wait.reset();
         dropped.reset();
     };
-    const bool taken = forms::presenter().printerDialog(chooser, guard);
-    // Saved only from Print, when the print system did not answer it.
+    // The dialog opens on the job's printer with Printer Setup's options; what the user chooses
+    // there holds for this job only. The printer object is made on that printer alone (made
+    // without one, it would read the default printer too).
+    std::optional<QPrinter> chooser;
+    guard.ask(Step::Open, printer, [&] {
+        chooser.emplace(QPrinterInfo::printerInfo(printer));
+        win::ApplyJobOptions(*chooser, options);
+    });
+    guard.back();
+    if (!printAnswered || !chooser) return save(doc, o, nullptr);
+    const bool taken = forms::presenter().printerDialog(*chooser, guard);
+    // Saved only as the dialog opened or from Print, when the print system did not answer then.
     if (!printAnswered) return save(doc, o, nullptr);
     if (!taken) {
         o.result = PrintOutcome::Result::Cancelled;
         return o;
     }
-    if (chooser.outputFormat() == QPrinter::NativeFormat && !chooser.printerName().isEmpty())
-        printer = chooser.printerName();
-    options = win::JobOptionsOf(chooser);
+    if (chooser->outputFormat() == QPrinter::NativeFormat && !chooser->printerName().isEmpty())
+        printer = chooser->printerName();
+    options = win::JobOptionsOf(*chooser);
     o.printer = printer;
     if (!dropped) dropped.emplace();
     if (!wait) wait = dialogPrintWaits();

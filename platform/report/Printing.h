@@ -85,13 +85,16 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes);
 
 // Prints the document; with `showDialog` the presenter's print dialog first picks the printer
 // and the job options for this job, opening on Printer Setup's (only when there is a printer
-// to pick). The print asks the print system about the printer chosen before the dialog lets
-// the toolkit ask the same (as its Print is taken, as another printer is chosen; the toolkit
-// asks on the window's thread with no bound of its own), and lets the toolkit ask only within
-// the print's wait (printsystem::DefaultConnectionBound). One that does not answer within it is
-// not left to the toolkit: on Print the document is saved as a PDF file (Saved, `unreachable`);
-// another printer chosen is not taken ("The printer \"X\" cannot be chosen now: the print system
-// stopped answering."), the dialog the clerk's again on the printer it had.
+// to pick). The print asks the print system about the printer chosen (its state, destination
+// and driver's description: Session::askAsTheDialogDoes) before the dialog lets the toolkit ask
+// the same (as the dialog is made on it, as its Print is taken, as another printer is chosen;
+// the toolkit asks on the window's thread with no bound of its own), and lets the toolkit ask
+// only within the print's wait (printsystem::DefaultConnectionBound). One that does not answer
+// within it is not left to the toolkit: as the dialog opens and on Print the document is saved
+// as a PDF file (Saved, `unreachable`); another printer chosen is not taken ("The printer \"X\"
+// cannot be chosen now: the print system stopped answering."), the dialog the clerk's again on
+// the printer it had, its list and its pane alike (cancelled when the toolkit cannot read that
+// printer again within the wait).
 PrintOutcome printDocument(const Document& document, bool showDialog);
 
 // The program's wait for a print the clerk asks with the print dialog (a report's preview): while

@@ -116,7 +116,7 @@ TEST_F(CertificatePrint, TheLetterLogSaysPerLeaWhatCameOut) {
               "Certification Group: Taxes\r\n\r\n\r\n\r\n"
               "1 report(s) saved as PDF files in " +
                   QDir::toNativeSeparators(temp.filePath("Printouts")).toStdString() +
-                  ".\r\nPrint Operation Ended: 2 report(s) not printed.");
+                  ".\r\n Print Operation Ended: 2 report(s) not printed.");
 }
 
 TEST(CertificationReadyRule, ExportedAfterACleanCheckAndAfterAnyImportOrSaysWhatIsMissing) {

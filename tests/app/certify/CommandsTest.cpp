@@ -69,7 +69,7 @@ TEST_F(CertificationCommands, TheLetterRunWantsMarkedLeasAndProgramsAndShowsItsL
               std::string::npos)
         << log;
     // The two other marked screens have no records: their letters are not printed.
-    EXPECT_TRUE(log.ends_with("\nPrint Operation Ended: 2 report(s) not printed.")) << log;
+    EXPECT_TRUE(log.ends_with("\n Print Operation Ended: 2 report(s) not printed.")) << log;
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(QDir(printouts_.path()).entryList({"rptCertPage*.pdf"}, QDir::Files).size(), 1);
 }

@@ -34,12 +34,12 @@ TEST(PrintTally, TheRunsLastLinesCountEveryJobInItsPlace) {
 
     report::PrintOutcome gone;
     gone.chosenGone = QStringLiteral("Older Laser");
-    EXPECT_EQ(tally.closing("\tPrint Operation Completed."),
+    EXPECT_EQ(tally.closing(),
               "3 report(s) printed on \"Office2\", \"Annex\".\r\n"
               "2 report(s) saved as PDF files in /srv/later.\r\n" +
                   report::chosenGoneText(gone).toStdString() +
                   "; the reports went to the default printer.\r\n"
-                  "\tPrint Operation Ended: 3 report(s) not printed.");
+                  " Print Operation Ended: 3 report(s) not printed.");
     // The wait for the run's jobs counts the jobs the print system took.
     EXPECT_EQ(tally.sent, 4);
     EXPECT_EQ(tally.sentPrinted, 3);

@@ -81,7 +81,7 @@ TEST_F(ReportChoice, ClosedWithoutAChoiceInARunIsSaidNotPrintedAndTheRunEndsEnde
         {"a print of its own", false, "", " Print Operation Completed."},
         {"a report run", true,
          "\t- not printed: the window \"Reports\" was closed without a report chosen\r\n",
-         "Print Operation Ended: 1 report(s) not printed."},
+         " Print Operation Ended: 1 report(s) not printed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +95,7 @@ TEST_F(ReportChoice, ClosedWithoutAChoiceInARunIsSaidNotPrintedAndTheRunEndsEnde
         EXPECT_EQ(presenter.calls().size(), 1u);
         EXPECT_TRUE(errors.empty()) << errors.front();
         EXPECT_EQ(app::printState().PrintRunLog, c.line);
-        const std::string log = app::FinishRunLog("", " Print Operation Completed.");
+        const std::string log = app::FinishRunLog("");
         EXPECT_TRUE(log.ends_with(c.last)) << log;
     }
 }

@@ -17,6 +17,8 @@ TEST(PrinterStateWords, AreTheClerksWordsNeverThePrintSystemsKeywords) {
     const Case cases[] = {
         {"paused", "", "paused"},
         {"paused", "Paper jam", "paused; the reason given: Paper jam"},
+        // The scheduler's own message for a stop with no reason given names the stop again.
+        {"paused", "Paused", "paused"},
         // A warning is not what the printer is: it is said as one, after what it is.
         {"media-empty-warning,paused", "", "paused; a warning: out of paper"},
         {"toner-low-warning,media-low-warning", "Tray 2",

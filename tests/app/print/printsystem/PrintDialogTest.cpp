@@ -1,17 +1,20 @@
 // The toolkit's own print dialog over a print system that stops answering about the printer
-// chosen: either at the program's own question about it or right after, when the toolkit asks the
-// same (as it reads the printer chosen, and as Print takes the choices). The toolkit waits a
-// minute for each answer on the window's thread; the program asks first, within its own bound,
-// and lets the toolkit ask only within that bound too. On Print the wait shows while the toolkit
-// asks, and the report is saved as a PDF file within the bound, no job given; another printer
-// chosen is not taken: the dialog stays on the printer it had and the clerk is told, and nothing
-// is saved unless Print is taken.
+// chosen: at the program's own questions about it or right after, when the toolkit asks the same
+// (as the dialog is made on it, as it reads the printer chosen, and as Print takes the choices).
+// The toolkit waits a minute for each answer on the window's thread; the program asks first,
+// within its own bound, and lets the toolkit ask only within that bound too. On Print the wait
+// shows while the toolkit asks, and the report is saved as a PDF file within the bound, no job
+// given; another printer chosen is not taken: the dialog stays on the printer it had, list and
+// pane alike, and the clerk is told, and nothing is saved unless Print is taken.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QTimer>
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "PrintSystemFixture.h"
 #include "app/data/frmWait.h"
@@ -53,11 +56,17 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
         bool print;    // Print taken, else the printer "second" chosen
         int answered;  // how many questions about a printer the print system answers after it
     };
+    // The program asks three questions about a printer before the toolkit asks: its state, its
+    // destination and its driver's description.
     const Case cases[] = {
         {"Print, unanswered at once", true, 0},
-        {"Print, unanswered right after the program's question", true, 1},
+        {"Print, unanswered right after the program's first question", true, 1},
+        {"Print, unanswered as the toolkit asks", true, 3},
         {"another printer, unanswered at once", false, 0},
-        {"another printer, unanswered right after the program's question", false, 1},
+        {"another printer, unanswered right after the program's first question", false, 1},
+        // The toolkit read the printer chosen in part: the dialog cannot read the one it had
+        // again either, and ends, cancelled.
+        {"another printer, unanswered as the toolkit asks", false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +144,101 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
             EXPECT_TRUE(printouts().isEmpty()) << "a report saved though Print was not taken";
         }
     }
+}
+
+// The toolkit's dialog lets its caller ask first whenever it is about to read a printer: as it is
+// made on the printer it opens on and as another printer is chosen. A choice the caller refuses
+// leaves the list and the pane on the printer they had: refused before the toolkit read the one
+// chosen, or after it had read it in part (the print system stopped answering meanwhile), when
+// the toolkit reads the one it had again. Where the toolkit's list, pane or slot are not as this
+// program knows them, nothing asks before a choice, and this fails.
+TEST_F(PrintDialog, TheToolkitsDialogAsksItsCallerBeforeItReadsAPrinterAndKeepsListAndPaneAlike) {
+    using GuardStep = forms::PrintDialogGuard::Step;
+    enum class Answer { Yes, NoBeforeTheToolkit, NoAfterTheToolkit };
+    struct Case {
+        const char* name;
+        Answer choice;                   // the caller's answer about "second"
+        const char* shown;               // the printer the list and the pane show after
+        std::vector<std::string> asked;  // step and printer, in order
+    };
+    const Case cases[] = {
+        {"answered", Answer::Yes, "second", {"open keep", "choice second"}},
+        {"refused before the toolkit read it",
+         Answer::NoBeforeTheToolkit,
+         "keep",
+         {"open keep", "choice second"}},
+        {"refused after the toolkit read it in part",
+         Answer::NoAfterTheToolkit,
+         "keep",
+         {"open keep", "choice second", "restore keep"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> asked;
+        forms::PrintDialogGuard guard;
+        guard.ask = [&](GuardStep step, const QString& printer,
+                        const std::function<void()>& toolkit) {
+            static const char* const steps[] = {"open", "print", "choice", "restore"};
+            asked.push_back(std::string(steps[int(step)]) + " " + printer.toStdString());
+            if (step == GuardStep::Choice && c.choice == Answer::NoBeforeTheToolkit) return false;
+            toolkit();
+            return step != GuardStep::Choice || c.choice == Answer::Yes;
+        };
+        QPrinter printer(QPrinterInfo::printerInfo(QStringLiteral("keep")));
+        QString list;
+        bool done = false;
+        QTimer drive;
+        drive.setInterval(10);
+        QObject::connect(&drive, &QTimer::timeout, [&] {
+            QPrintDialog* dialog = dialogUp();
+            if (!dialog || done) return;
+            done = true;
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_TRUE(printers);
+            printers->setCurrentIndex(printers->findText(QStringLiteral("second")));
+            list = printers->currentText();
+            dialog->reject();
+        });
+        drive.start();
+        EXPECT_FALSE(forms::QtPresenter().printerDialog(printer, guard));
+        drive.stop();
+        ASSERT_TRUE(done) << "no print dialog";
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(list.toStdString(), c.shown);
+        // The pane's printer: the toolkit names the printer it read on the printer object.
+        EXPECT_EQ(printer.printerName().toStdString(), c.shown);
+    }
+}
+
+// The toolkit's questions on libcups's own connection give up at the print's bound, and the
+// bound leaves no connection behind with its wait: libcups's next question connects anew, in
+// libcups's own state. A libcups that does not let the program bound that connection fails here.
+TEST_F(PrintDialog, TheToolkitsQuestionsEndAtTheBoundAndLibcupsConnectsAnewAfterIt) {
+    ASSERT_TRUE(report::printsystem::DefaultConnectionBound::available());
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    // As the toolkit asks after a printer: on libcups's own connection.
+    const auto named = [] {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "keep", nullptr);
+        cupsFreeDests(dest ? 1 : 0, dest);
+        return dest != nullptr;
+    };
+    ASSERT_TRUE(named());
+    std::atomic<bool> held{false};
+    proxy.setHook([&](int) { return held ? Step::Hold : Step::Pass; });
+    for (const bool hold : {false, true}) {
+        SCOPED_TRACE(hold ? "unanswered within the bound" : "answered within the bound");
+        held = hold;
+        {
+            const report::printsystem::DefaultConnectionBound bound(QDeadlineTimer(1500));
+            EXPECT_EQ(named(), !hold);
+            EXPECT_EQ(bound.waitedOut(), hold);
+        }
+        held = false;
+        const int before = proxy.connections();
+        EXPECT_TRUE(named());
+        EXPECT_EQ(proxy.connections(), before + 1) << "the bound's connection was kept";
+    }
+    proxy.setHook({});
 }
 
 }  // namespace

@@ -377,8 +377,11 @@ TEST_F(PrintFaults, ARunWaitingForItsJobsSaysSoAndItsStatusWindowsPrintFollowsIt
         QFile::remove(gate);
         choose("slow");
         presenter_.clear();
-        // What the wait window says while the run waits; the case's step once it says so.
+        // What the wait window says while the run waits; the case's step once it says so. The
+        // job is known by its own number, taken then: a queue deleted before its job began
+        // printing takes the job with it, and the scheduler's list no longer has it after.
         QString told;
+        int job = 0;
         QTimer look;
         look.setInterval(10);
         QObject::connect(&look, &QTimer::timeout, [&] {
@@ -387,6 +390,8 @@ TEST_F(PrintFaults, ARunWaitingForItsJobsSaysSoAndItsStatusWindowsPrintFollowsIt
                 return;
             told = wait->lblMsg->Caption();
             look.stop();
+            for (const Job& j : jobs())
+                if (j.printer == "slow") job = j.id;
             c.during();
         });
         look.start();
@@ -405,10 +410,11 @@ TEST_F(PrintFaults, ARunWaitingForItsJobsSaysSoAndItsStatusWindowsPrintFollowsIt
         look.stop();
         EXPECT_EQ(told.toStdString(), "Waiting for 1 print job: 0 of 1 printed");
         ASSERT_TRUE(printed) << "no Status window";
+        ASSERT_GT(job, 0);
         const std::vector<Job> all = jobs();
-        ASSERT_GE(all.size(), 2u);
+        ASSERT_FALSE(all.empty());
         std::string line = c.line;
-        line.replace(line.find('#'), 1, std::to_string(all[all.size() - 2].id));
+        line.replace(line.find('#'), 1, std::to_string(job));
         EXPECT_NE(log.find("\t- " + line + "\n"), std::string::npos) << log;
         // The Status window's job printed as asked: nothing to tell.
         EXPECT_TRUE(scheduler_->waitDone(all.back().id));
@@ -693,7 +699,7 @@ TEST_F(PrintFaults, EveryKindOfRunGivesThePrintersReasonWhenItBeginsToRefuseMidR
         {"reports", "mnuNew_Reports", "\tLEA: 98765\t- " + refused,
          " Print Operation Ended: 1 report(s) not printed."},
         {"blank reports", "mnuNew_BlankReports", "\t- School District Attendance: " + refused,
-         "Print Operation Ended: 1 report(s) not printed."},
+         " Print Operation Ended: 1 report(s) not printed."},
         {"summary", "mnuNew_SummaryPrint",
          "\t- School District Attendance Summary, Section 1: " + refused,
          " Print Operation Ended: 5 report(s) not printed."},

@@ -234,6 +234,12 @@ TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits)
          "waits at printer \"keep\", which is stopped (the reason given: Paper jam); it "
          "prints when the printer is started.",
          [&](int) { ASSERT_TRUE(scheduler_->client("cupsenable", {"keep"})); }},
+        // Stopped with no reason given: the scheduler's own "Paused" is the stop, said already.
+        {"a queue stopped with no reason", "keep",
+         [&] { ASSERT_TRUE(scheduler_->client("cupsdisable", {"keep"})); }, IPP_JSTATE_PENDING,
+         "waits at printer \"keep\", which is stopped; it prints when the printer is started",
+         "waits at printer \"keep\", which is stopped; it prints when the printer is started.",
+         [&](int) { ASSERT_TRUE(scheduler_->client("cupsenable", {"keep"})); }},
         {"a queue that holds every job until it is released", "held", [] {}, IPP_JSTATE_HELD,
          "is held at printer \"held\" until it is released",
          "is held at printer \"held\" until it is released; it prints once it is released.",
