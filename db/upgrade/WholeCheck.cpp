@@ -389,6 +389,15 @@ std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const st
         if (owner[page] == kUnknown) return std::nullopt;
         tables.insert(names[size_t(owner[page])]);
     }
+    // Checked table by table, tables that hold most of the trees' pages would cost about what
+    // the whole check costs, or more.
+    uint64_t theirs = 0, trees = 0;
+    for (uint32_t page = 1; page <= pages; ++page) {
+        if (owner[page] < 0) continue;
+        ++trees;
+        if (tables.count(names[size_t(owner[page])])) ++theirs;
+    }
+    if (4 * theirs > 3 * trees) return std::nullopt;
     return std::vector<std::string>(tables.begin(), tables.end());
 }
 
