@@ -307,6 +307,8 @@ std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const st
     for (const auto& [frame, page] : frames)
         if (frame <= read.lastCommit) lastFrame[page] = frame;
     const uint32_t pageSize = read.pageSize, pages = read.pagesAtCommit;
+    // A log that writes most of the file's pages writes most of its trees: no walk needed.
+    if (4 * uint64_t(lastFrame.size()) > 3 * uint64_t(pages)) return std::nullopt;
     auto pageAt = [&](uint32_t page, std::string& out) {
         if (page == 0 || page > pages) return false;
         if (const auto at = lastFrame.find(page); at != lastFrame.end()) {
