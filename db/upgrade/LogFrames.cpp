@@ -13,16 +13,24 @@ namespace {
 constexpr uint32_t kWalMagic = 0x377f0682;
 
 void walChecksum(bool bigEndianWords, const unsigned char* b, size_t count, uint32_t sum[2]) {
-    auto word = [&](size_t i) {
-        const unsigned char* w = b + i;
-        return bigEndianWords
-                   ? (uint32_t(w[0]) << 24) | (uint32_t(w[1]) << 16) | (uint32_t(w[2]) << 8) | w[3]
-                   : (uint32_t(w[3]) << 24) | (uint32_t(w[2]) << 16) | (uint32_t(w[1]) << 8) | w[0];
+    // One loop per byte order, so that the words are plain loads.
+    uint32_t s0 = sum[0], s1 = sum[1];
+    auto run = [&](auto word) {
+        for (size_t i = 0; i + 8 <= count; i += 8) {
+            s0 += word(b + i) + s1;
+            s1 += word(b + i + 4) + s0;
+        }
     };
-    for (size_t i = 0; i + 8 <= count; i += 8) {
-        sum[0] += word(i) + sum[1];
-        sum[1] += word(i + 4) + sum[0];
-    }
+    if (bigEndianWords)
+        run([](const unsigned char* w) {
+            return (uint32_t(w[0]) << 24) | (uint32_t(w[1]) << 16) | (uint32_t(w[2]) << 8) | w[3];
+        });
+    else
+        run([](const unsigned char* w) {
+            return (uint32_t(w[3]) << 24) | (uint32_t(w[2]) << 16) | (uint32_t(w[1]) << 8) | w[0];
+        });
+    sum[0] = s0;
+    sum[1] = s1;
 }
 
 }  // namespace
