@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "upgrade/CheckpointMoment.h"
@@ -690,7 +691,7 @@ bool notAFile(const std::string& path) {
 // owner's. False where the test cannot be asked or finds a lock.
 bool unlocked(const std::string& path, const struct stat& st, int64_t start, int64_t count) {
     bool none = false;
-    std::thread([&] {
+    auto ask = [&] {
         if (::unshare(CLONE_FILES) != 0) return;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) return;
@@ -703,15 +704,20 @@ bool unlocked(const std::string& path, const struct stat& st, int64_t start, int
         none = ::fstat(fd, &at) == 0 && at.st_dev == st.st_dev && at.st_ino == st.st_ino &&
                ::fcntl(fd, F_GETLK, &test) == 0 && test.l_type == F_UNLCK;
         ::close(fd);
-    }).join();
+    };
+    try {
+        std::thread(ask).join();
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: the table says
+    }
     return none;
 }
 
 // The process that holds a lock of `count` bytes from `start` of the file at `path` (a link not
 // followed), or 0, as the system's table of locks (/proc/locks) lists it: no descriptor of the
-// file is opened, since closing one would end every POSIX lock this process holds on the file,
-// those of SQLite's connections among them. A lock of another process's open file description
-// (which names no process) counts as another program's.
+// file is opened in this process's own table, since closing one would end every POSIX lock this
+// process holds on the file, those of SQLite's connections among them. A lock of another
+// process's open file description (which names no process) counts as another program's.
 long lockHolder(const std::string& path, int64_t start, int64_t count) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
