@@ -633,13 +633,26 @@ std::string contactRows(int first, int count) {
            "FROM n";
 }
 
+// `count` saves of `rows` contacts each, each its own transaction, from school `first` on.
+void saves(sqlite3* db, int first, int count, int rows) {
+    for (int i = 0; i < count; ++i) rawExec(db, contactRows(first + i * rows, rows));
+}
+
+// The saved contacts deleted and the log taken in and emptied, for the next round.
+void emptied(sqlite3* db) {
+    rawExec(db,
+            "DELETE FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = 98712; "
+            "PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 // A checkpoint that `reader`, holding its moment, cuts short: 1,000 rows saved, the reader's
 // moment taken, 1,000 more saved, and the checkpoint, which stops at the reader's frame. SQLite's
 // automatic checkpoints are off from here on.
 void cutShortCheckpoint(sqlite3* db, sqlite3* reader) {
-    rawExec(db, "PRAGMA wal_autocheckpoint = 0; " + contactRows(1, 1000));
+    rawExec(db, "PRAGMA wal_autocheckpoint = 0");
+    saves(db, 1, 1, 1000);
     rawExec(reader, "BEGIN; SELECT count(*) FROM ImportContactInfo");
-    rawExec(db, contactRows(1001, 1000));
+    saves(db, 1001, 1, 1000);
     int log = 0, done = 0;
     if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done) !=
             SQLITE_OK ||
@@ -663,18 +676,10 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
         return [path] {
             sqlite3* db = rawOpen(path);
             const auto start = Clock::now();
-            for (int first = 1; first <= 10000; first += 1000)
-                rawExec(db, "BEGIN; WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
-                                " UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                                std::to_string(first + 999) +
-                                ") INSERT INTO ImportContactInfo (county_id, school_district_id, "
-                                "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, "
-                                "2004, 2, printf('%0300d', i) FROM n; COMMIT");
+            saves(db, 1, 10, 1000);
             rawExec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
             const double ms = msSince(start);
-            rawExec(db,
-                    "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
-                    "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
+            emptied(db);
             sqlite3_close(db);
             return ms;
         };
@@ -687,19 +692,11 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
         return [path] {
             sqlite3* db = rawOpen(path);
             rawExec(db, "PRAGMA wal_autocheckpoint = 0");
-            for (int first = 1; first <= 10000; first += 1000)
-                rawExec(db, "BEGIN; WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
-                                " UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                                std::to_string(first + 999) +
-                                ") INSERT INTO ImportContactInfo (county_id, school_district_id, "
-                                "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, "
-                                "2004, 2, printf('%0300d', i) FROM n; COMMIT");
+            saves(db, 1, 10, 1000);
             const auto start = Clock::now();
             rawExec(db, "PRAGMA wal_checkpoint(PASSIVE)");
             const double ms = msSince(start);
-            rawExec(db,
-                    "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
-                    "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
+            emptied(db);
             sqlite3_close(db);
             return ms;
         };
@@ -715,14 +712,11 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
             sqlite3* reader = rawOpen(path);
             cutShortCheckpoint(db, reader);
             const auto start = Clock::now();
-            for (int first = 2001; first <= 6000; first += 100)
-                rawExec(db, contactRows(first, 100));
+            saves(db, 2001, 40, 100);
             const double ms = msSince(start);
             rawExec(reader, "COMMIT");
             sqlite3_close(reader);
-            rawExec(db,
-                    "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
-                    "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
+            emptied(db);
             sqlite3_close(db);
             return ms;
         };
@@ -748,7 +742,7 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
                 sqlite3_wal_autocheckpoint(db, automatic);
             }
             const auto start = Clock::now();
-            for (int first = 10001; first < 30001; first += 20) rawExec(db, contactRows(first, 20));
+            saves(db, 10001, 1000, 20);
             const double ms = msSince(start);
             // The log restarted: SQLite's own checkpoints took the saves in as they went.
             if (!cutShort && std::filesystem::file_size(path + "-wal") > 8u << 20)
@@ -757,9 +751,7 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
                 rawExec(reader, "COMMIT");
                 sqlite3_close(reader);
             }
-            rawExec(db,
-                    "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
-                    "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
+            emptied(db);
             sqlite3_close(db);
             return ms;
         };

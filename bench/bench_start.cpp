@@ -10,8 +10,8 @@
 // of each table, the log taken in and SQLite's integrity_check), with what the check checked,
 // the bytes each side read and the peak memory each added. A real start is a process of its
 // own, so each side of each round is timed in a fresh process (this program run again with
-// "--once"), and so is the check's first read of the system's table of file locks (whether
-// another program has the file). Medians of five rounds at least, the sides' order alternating.
+// "--once"), and so is the check's first look at whether another program has the file (the
+// system's lock test, and its table of file locks where a lock is held). Medians of five rounds at least, the sides' order alternating.
 // Not a test: the numbers depend on the machine.
 // Run: bench_start [rounds] [scales...] (9 rounds at 1, 5 and 10 times by default)
 
@@ -222,8 +222,8 @@ const char* checkedName(rwdb::DatabaseCheck::Checked checked) {
 }
 
 // One side of one round, in this fresh process: "clean" and "killed" the start's check of `file`
-// (with `shipped`), "layout" raw SQLite's read of the layout, "locks" the check's read of the
-// system's table of file locks. Prints the milliseconds, the bytes read through the system, the
+// (with `shipped`), "layout" raw SQLite's read of the layout, "locks" the check's look at
+// whether another program holds the file. Prints the milliseconds, the bytes read through the system, the
 // peak memory the work added (kB) and what the check checked of the file's pages.
 int once(const std::string& what, const std::string& file, const std::string& shipped) {
     const bench::WorkPeak peak;
@@ -259,9 +259,9 @@ struct Side {
 };
 
 // A side of a round run as a process of its own, as a start comes after a while: a read of the
-// system's table of file locks waits for the kernel to let other processes' locking go by (a
-// grace period of its own), unless another read of it came just before, so each side comes a
-// fifth of a second after the last.
+// system's table of file locks (the check's, where a lock is held) waits for the kernel to let
+// other processes' locking go by (a grace period of its own), unless another read of it came just
+// before, so each side comes a fifth of a second after the last.
 Side freshProcess(const std::string& command) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::FILE* child = ::popen(command.c_str(), "r");
@@ -426,7 +426,7 @@ int main(int argc, char** argv) {
                      lk = bench::median(locks);
         std::printf(
             "%dx the county (%.1f MB): clean start %.1f ms, raw SQLite %.1f ms, ratio %.2f, %.1f "
-            "MB read (%.3f of the file); the table of file locks read in %.1f ms\n",
+            "MB read (%.3f of the file); whether another program holds it asked in %.1f ms\n",
             times, megabytes(database), c, l, c / l, double(read) / 1e6,
             double(read) / 1e6 / megabytes(database), lk);
         for (size_t k = 0; k < std::size(kAfterAKill); ++k) {

@@ -5,6 +5,7 @@
 #include "upgrade/JournalCheck.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -18,6 +19,8 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "upgrade/CheckpointMoment.h"
 #include "upgrade/FileDigest.h"
@@ -681,14 +684,46 @@ bool notAFile(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+// Whether no owner at all holds a POSIX lock (or an open file description's lock) of `count`
+// bytes from `start` of the file `st` describes at `path`, by the system's lock test (F_GETLK),
+// asked from a thread with a descriptor table of its own: a close there ends only that table's
+// locks, none of this process's connections', and the test sees this process's locks as another
+// owner's. False where the test cannot be asked or finds a lock.
+bool unlocked(const std::string& path, const struct stat& st, int64_t start, int64_t count) {
+    bool none = false;
+    auto ask = [&] {
+        if (::unshare(CLONE_FILES) != 0) return;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) return;
+        struct stat at {};
+        struct flock test {};
+        test.l_type = F_WRLCK;
+        test.l_whence = SEEK_SET;
+        test.l_start = start;
+        test.l_len = count;
+        none = ::fstat(fd, &at) == 0 && at.st_dev == st.st_dev && at.st_ino == st.st_ino &&
+               ::fcntl(fd, F_GETLK, &test) == 0 && test.l_type == F_UNLCK;
+        ::close(fd);
+    };
+    try {
+        std::thread(ask).join();
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: the table says
+    }
+    return none;
+}
+
 // The process that holds a lock of `count` bytes from `start` of the file at `path` (a link not
 // followed), or 0, as the system's table of locks (/proc/locks) lists it: no descriptor of the
-// file is opened, since closing one would end every POSIX lock this process holds on the file,
-// those of SQLite's connections among them. A lock of another process's open file description
-// (which names no process) counts as another program's.
+// file is opened in this process's own table, since closing one would end every POSIX lock this
+// process holds on the file, those of SQLite's connections among them. A lock of another
+// process's open file description (which names no process) counts as another program's.
 long lockHolder(const std::string& path, int64_t start, int64_t count) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    // Reading the table waits for a grace period of the kernel's (10 to 40 ms), so the system's
+    // lock test answers first where nobody, this process included, holds a lock of the range.
+    if (unlocked(path, st, start, count)) return 0;
     std::ifstream locks("/proc/locks");
     const long self = long(::getpid());
     const int64_t last = start + count - 1;

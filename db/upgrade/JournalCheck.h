@@ -124,8 +124,9 @@ struct SideFiles {
 SideFiles judgeSideFiles(const std::string& database, std::optional<WriteRecord> digestRead = {});
 
 // A process other than this one that holds one of SQLite's locks of the database file or of its
-// log index ("-shm"): its id, or 0 when none does. It opens no descriptor of either file (the
-// system's table of locks says), so that asking never ends a lock this process's connections hold.
+// log index ("-shm"): its id, or 0 when none does. Asking never ends a lock this process's
+// connections hold: the system's lock test is asked from a descriptor table of its own, and where
+// it finds a lock, the system's table of locks says whose.
 long heldElsewhere(const std::string& database);
 
 // Whether a process other than this one holds the file (heldElsewhere).

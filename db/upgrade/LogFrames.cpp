@@ -12,19 +12,25 @@ namespace {
 // The log's magic number; its low bit says the checksums are of big-endian words.
 constexpr uint32_t kWalMagic = 0x377f0682;
 
-void walChecksum(bool bigEndianWords, const std::string& bytes, size_t from, size_t count,
-                 uint32_t sum[2]) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + from;
-    auto word = [&](size_t i) {
-        const unsigned char* w = b + i;
-        return bigEndianWords
-                   ? (uint32_t(w[0]) << 24) | (uint32_t(w[1]) << 16) | (uint32_t(w[2]) << 8) | w[3]
-                   : (uint32_t(w[3]) << 24) | (uint32_t(w[2]) << 16) | (uint32_t(w[1]) << 8) | w[0];
+void walChecksum(bool bigEndianWords, const unsigned char* b, size_t count, uint32_t sum[2]) {
+    // One loop per byte order, so that the words are plain loads.
+    uint32_t s0 = sum[0], s1 = sum[1];
+    auto run = [&](auto word) {
+        for (size_t i = 0; i + 8 <= count; i += 8) {
+            s0 += word(b + i) + s1;
+            s1 += word(b + i + 4) + s0;
+        }
     };
-    for (size_t i = 0; i + 8 <= count; i += 8) {
-        sum[0] += word(i) + sum[1];
-        sum[1] += word(i + 4) + sum[0];
-    }
+    if (bigEndianWords)
+        run([](const unsigned char* w) {
+            return (uint32_t(w[0]) << 24) | (uint32_t(w[1]) << 16) | (uint32_t(w[2]) << 8) | w[3];
+        });
+    else
+        run([](const unsigned char* w) {
+            return (uint32_t(w[3]) << 24) | (uint32_t(w[2]) << 16) | (uint32_t(w[1]) << 8) | w[0];
+        });
+    sum[0] = s0;
+    sum[1] = s1;
 }
 
 }  // namespace
@@ -39,7 +45,7 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
     log.pageSize = bigEndian32(header, 8);
     if (!powerOfTwo(log.pageSize, 512, 65536)) return log;
     uint32_t sum[2] = {0, 0};
-    walChecksum(bigEndianWords, header, 0, 24, sum);
+    walChecksum(bigEndianWords, reinterpret_cast<const unsigned char*>(header.data()), 24, sum);
     if (sum[0] != bigEndian32(header, 24) || sum[1] != bigEndian32(header, 28)) return log;
     log.readable = true;
     if (bigEndian32(header, 4) != kWalVersion) {
@@ -52,31 +58,40 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
         frames->known = log.pageSize == kDigestBlock;
     }
     const int64_t frameSize = int64_t(log.pageSize) + 24;
+    // Read in runs of whole frames, a MiB at most, not a frame at a time.
+    const int64_t runFrames = std::max<int64_t>(1, (int64_t(1) << 20) / frameSize);
+    std::string run;
+    int64_t runAt = 0;
     uint32_t number = 0;
     for (int64_t at = 32; at + frameSize <= file.size(); at += frameSize) {
-        const std::string frame = file.read(at, static_cast<size_t>(frameSize));
-        if (static_cast<int64_t>(frame.size()) < frameSize || frame.compare(8, 8, log.salts) != 0)
-            break;
-        if (bigEndian32(frame, 0) == 0) break;
-        walChecksum(bigEndianWords, frame, 0, 8, sum);
-        walChecksum(bigEndianWords, frame, 24, log.pageSize, sum);
-        if (sum[0] != bigEndian32(frame, 16) || sum[1] != bigEndian32(frame, 20)) break;
+        if (at + frameSize > runAt + int64_t(run.size())) {
+            const int64_t left = (file.size() - at) / frameSize;
+            run = file.read(at, size_t(std::min(runFrames, left) * frameSize));
+            runAt = at;
+            if (int64_t(run.size()) < frameSize) break;
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(run.data()) + (at - runAt);
+        if (std::memcmp(bytes + 8, log.salts.data(), 8) != 0) break;
+        const uint32_t page = bigEndianAt(bytes, 0), commit = bigEndianAt(bytes, 4);
+        if (page == 0) break;
+        walChecksum(bigEndianWords, bytes, 8, sum);
+        walChecksum(bigEndianWords, bytes + 24, log.pageSize, sum);
+        if (sum[0] != bigEndianAt(bytes, 16) || sum[1] != bigEndianAt(bytes, 20)) break;
         ++number;
         log.frames = true;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
-        if (eachFrame) eachFrame(number, bigEndian32(frame, 0), bytes + 24);
+        if (eachFrame) eachFrame(number, page, bytes + 24);
         if (frames) {
             WrittenFrames::Frame& f = frames->at(number);
-            f.page = bigEndian32(frame, 0);
-            f.commit = bigEndian32(frame, 4);
+            f.page = page;
+            f.commit = commit;
             f.sum[0] = sum[0];
             f.sum[1] = sum[1];
-            if (frames->known && f.page != 0) {
+            if (frames->known) {
                 f.hashedPage = f.page;
                 hashOfBlock(int64_t(f.page) - 1, bytes + 24, f.hash);
             }
         }
-        if (bigEndian32(frame, 4) != 0) ++log.commits;
+        if (commit != 0) ++log.commits;
         if (number == wanted) {
             log.reachesWanted = true;
             log.wantedCommits = log.commits;
@@ -87,11 +102,11 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
             log.alsoSum[0] = sum[0];
             log.alsoSum[1] = sum[1];
         }
-        if (bigEndian32(frame, 4) != 0) {
+        if (commit != 0) {
             log.lastCommit = number;
             log.commitSum[0] = sum[0];
             log.commitSum[1] = sum[1];
-            log.pagesAtCommit = bigEndian32(frame, 4);
+            log.pagesAtCommit = commit;
         }
     }
     return log;
@@ -277,7 +292,12 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
     // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
     if (before) before->reserve(order.size());
     thread_local std::vector<unsigned char> bytes;
-    for (const uint32_t slot : order) {
+    // The pages listed are read in runs of consecutive whole pages of the file, a MiB at most.
+    std::vector<unsigned char> run;
+    uint32_t runFirst = 0, runPages = 0;
+    const int64_t runMost = std::max<int64_t>(1, (int64_t(1) << 20) / pageSize);
+    for (size_t k = 0; k < order.size(); ++k) {
+        const uint32_t slot = order[k];
         const uint32_t page = slotPage[slot];
         const uint64_t* hash = slotHash.data() + size_t(slot) * size_t(2 * blocksPerPage);
         const int64_t at = int64_t(page - 1) * pageSize;
@@ -298,20 +318,37 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
             // of its blocks' hashes: the page is read, once per checkpoint.
             PageBefore p;
             p.page = page;
-            bytes.assign(pageSize, 0);
             const int64_t held = std::clamp<int64_t>(now.size - at, 0, pageSize);
-            if (held > 0 && !read(at, held, bytes.data())) return false;
+            const unsigned char* holds = nullptr;
+            if (held == pageSize) {
+                if (page < runFirst || page >= runFirst + runPages) {
+                    uint32_t count = 1;
+                    while (k + count < order.size() && count < runMost &&
+                           slotPage[order[k + count]] == page + count &&
+                           at + int64_t(count + 1) * pageSize <= now.size)
+                        ++count;
+                    run.resize(size_t(count) * pageSize);
+                    if (!read(at, int64_t(count) * pageSize, run.data())) return false;
+                    runFirst = page;
+                    runPages = count;
+                }
+                holds = run.data() + size_t(page - runFirst) * pageSize;
+            } else {
+                bytes.assign(pageSize, 0);
+                if (held > 0 && !read(at, held, bytes.data())) return false;
+                holds = bytes.data();
+            }
             for (int64_t b = 0; b * kDigestBlock < held; ++b) {
                 const int64_t index = at / kDigestBlock + b;
                 if ((b + 1) * kDigestBlock > held) break;  // a block the file ends inside
-                hashOfBlock(index, bytes.data() + b * kDigestBlock, block);
+                hashOfBlock(index, holds + b * kDigestBlock, block);
                 hashes.keep(index, block);
                 p.hash[0] += block[0];
                 p.hash[1] += block[1];
             }
             p.sectors.resize(pageSize / kSector);
             for (size_t i = 0; i < p.sectors.size(); ++i)
-                p.sectors[i] = hashOfSector(at / kSector + int64_t(i), bytes.data() + i * kSector);
+                p.sectors[i] = hashOfSector(at / kSector + int64_t(i), holds + i * kSector);
             before->push_back(std::move(p));
         }
         for (int64_t b = 0; b < blocksPerPage; ++b)

@@ -517,9 +517,11 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     // Still true of the file, with nothing beside it to keep naming.
     const bool judgedFurther =
         from.judged && r && r->log.named(from.judged->salts) && from.judged->frame > r->log.frame;
-    if (r && !held.onDisk.damaged && !r->others && r->unchangedSince(st) &&
+    const bool stillTrue =
+        r && !held.onDisk.damaged && !r->others && r->unchangedSince(st) &&
         (from.vouched || (!r->log.known && !r->previous.known && !r->journal)) && !from.takenIn &&
-        !judgedFurther && (r->checkOwed || !from.wholeCheckOwed)) {
+        (r->checkOwed || !from.wholeCheckOwed);
+    if (stillTrue && !judgedFurther) {
         d->remember(*r);
         return 0;
     }
@@ -569,7 +571,10 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         fresh.heldKnown = true;
         fresh.heldThrough = 0;
     }
-    if (const int error = d->write(fresh); error != 0) return refused(error);
+    // One that only names a later frame of the log the record on the disk vouches for is not
+    // synced: lost to a power cut, that record still vouches for the log, and the take-in's
+    // checkpoint syncs the record before its first write into the file.
+    if (const int error = d->write(fresh, !stillTrue); error != 0) return refused(error);
     d->remember(fresh);
     return 0;
 }

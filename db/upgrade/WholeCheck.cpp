@@ -307,6 +307,8 @@ std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const st
     for (const auto& [frame, page] : frames)
         if (frame <= read.lastCommit) lastFrame[page] = frame;
     const uint32_t pageSize = read.pageSize, pages = read.pagesAtCommit;
+    // A log that writes most of the file's pages writes most of its trees: no walk needed.
+    if (4 * uint64_t(lastFrame.size()) > 3 * uint64_t(pages)) return std::nullopt;
     auto pageAt = [&](uint32_t page, std::string& out) {
         if (page == 0 || page > pages) return false;
         if (const auto at = lastFrame.find(page); at != lastFrame.end()) {
@@ -389,6 +391,15 @@ std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const st
         if (owner[page] == kUnknown) return std::nullopt;
         tables.insert(names[size_t(owner[page])]);
     }
+    // Checked table by table, tables that hold most of the trees' pages would cost about what
+    // the whole check costs, or more.
+    uint64_t theirs = 0, trees = 0;
+    for (uint32_t page = 1; page <= pages; ++page) {
+        if (owner[page] < 0) continue;
+        ++trees;
+        if (tables.count(names[size_t(owner[page])])) ++theirs;
+    }
+    if (4 * theirs > 3 * trees) return std::nullopt;
     return std::vector<std::string>(tables.begin(), tables.end());
 }
 

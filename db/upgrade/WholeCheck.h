@@ -56,8 +56,11 @@ bool onLocalFixedDisk(const FileSystemAt& at, const DiskSystem& system);
 // read), the free list through its trunks, the file's pages read through the connection's own
 // handle of it (a descriptor of it closed here would end the connection's locks). None where a
 // page the log writes belongs to no b-tree so found (an overflow page, a pointer map, a damaged
-// tree): the whole file is checked then. `frames`: the log's committed frames as the start's
-// judgement read them, whose pages are asked of it instead of reading the log again.
+// tree), or where those tables hold more than three quarters of the pages of the schema's trees
+// (or the log more than three quarters of the file's, the walk not made): the whole file is
+// checked then, at about what checking them would cost. `frames`: the log's
+// committed frames as the start's judgement read them, whose pages are asked of it instead of
+// reading the log again.
 std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const std::string& log,
                                                            const WrittenFrames* frames = nullptr);
 

@@ -4,7 +4,7 @@
 // failing SQLite's check is set aside); the whole file where the record names another boot, or
 // owes a whole check that a start began and was killed in, after which the record takes this
 // boot, or where the log writes a page the walk of the tables' trees finds no table of (a value
-// longer than a page).
+// longer than a page), or tables that hold most of the trees' pages.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,8 +37,9 @@ class CheckAfterAKill : public Upgrade {
     // again into its log and the files copied to the working database's place while the
     // connection holds them, as a kill leaves them. `failing`: the log also declares an index of
     // the table on another column than its entries are of, so that the table, with the log taken
-    // in, fails SQLite's check. The row is saved as `saved`.
-    void killedAfterASave(bool failing = false, const std::string& saved = "saved") {
+    // in, fails SQLite's check. The row is saved as `saved`. `rows`: the rows taken in first.
+    void killedAfterASave(bool failing = false, const std::string& saved = "saved",
+                          int rows = 300) {
         fs::create_directories(source().parent_path());
         fs::copy_file(shippedPath(), source(), fs::copy_options::overwrite_existing);
         exec(source(), "PRAGMA journal_mode = WAL");
@@ -46,7 +47,8 @@ class CheckAfterAKill : public Upgrade {
         {
             rwdb::Database writer(source().string(), SQLITE_OPEN_READWRITE);
             writer.exec(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(rows) + ") "
                 "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
                 "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, 2004, 2, "
                 "printf('%03000d', i) FROM n; CREATE INDEX ByContact ON ImportContactInfo "
@@ -117,6 +119,7 @@ TEST_F(CheckAfterAKill, TheTablesTheLogWritesAreCheckedOnTheBootThatWroteTheFile
         // The saved value is longer than a page: the log writes overflow pages, which no walk of
         // the b-trees' interior pages finds the table of.
         bool overflow = false;
+        int rows = 300;
     };
     const Case cases[] = {
         {"the boot that wrote the file", false, false, false, false, Checked::LogsTables},
@@ -127,12 +130,15 @@ TEST_F(CheckAfterAKill, TheTablesTheLogWritesAreCheckedOnTheBootThatWroteTheFile
         {"another boot, the start before killed in its whole check", true, false, true},
         {"no record, the start before killed in its whole check", false, true, true},
         {.name = "the log writes a value longer than a page", .overflow = true},
+        // Its table and index, 3,000 rows of a page each, are some nine tenths of the trees'
+        // pages: checked alone, they would cost what the whole check costs.
+        {.name = "the log writes a table that is most of the file", .rows = 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder_ / "Data");
         const std::string saved = c.overflow ? std::string(10000, 's') : "saved";
-        killedAfterASave(c.failing, saved);
+        killedAfterASave(c.failing, saved, c.rows);
         if (c.anotherBoot) recordOfAnotherBoot();
         if (c.noRecord) fs::remove(working().string() + "-record");
         if (c.killedInItsWholeCheck) killedInItsWholeCheck();

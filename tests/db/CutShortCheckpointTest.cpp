@@ -18,6 +18,7 @@
 #include <string>
 
 #include "AnotherProgram.h"
+#include "CutShortFixture.h"
 #include "UpgradeFixture.h"
 #include "build/Sqlite.h"
 #include "upgrade/CheckpointMoment.h"
@@ -33,18 +34,7 @@ using namespace upgradetest;
 
 // Saves of `count` rows of 3000 bytes from `first` on (a page of the log each).
 std::string rowsSave(int first, int count) {
-    return "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
-           " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(first + count - 1) +
-           ") INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
-           "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, 2004, 2, printf('%03000d', i) "
-           "FROM n";
-}
-
-// The 50 rows of another district saved and taken into the file before the rest.
-std::string earlierSave() {
-    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) INSERT "
-           "INTO ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, "
-           "PERIOD_ID, CONTACT) SELECT 98, 98713, i, 2004, 2, printf('%03000d', i) FROM n";
+    return upgradetest::rowsSave(98712, first, count);
 }
 
 int rowsIn(const fs::path& f) {
@@ -131,31 +121,28 @@ class CutShortCheckpoint : public Upgrade {
                                std::to_string(pageSize_) + "; VACUUM");
         exec(source(), "PRAGMA journal_mode = WAL");
         fs::copy_file(source(), olderFile(), fs::copy_options::overwrite_existing);
-        ASSERT_EQ(rwdb::keepWriteRecord(source().string()), 0);
-        rwdb::Database writer(source().string(), SQLITE_OPEN_READWRITE);
-        writer.exec(earlierSave() + "; PRAGMA wal_checkpoint(TRUNCATE)");
-        fs::copy_file(source(), fileAsItBegan(), fs::copy_options::overwrite_existing);
-        writer.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 100));
-        fs::copy_file(source().string() + "-wal", olderLog(), fs::copy_options::overwrite_existing);
-        writer.exec(rowsSave(101, 60));
-        AnotherProgram reader(source());
-        ASSERT_TRUE(reader.run("BEGIN; SELECT count(*) FROM ImportContactInfo;")) << reader.said();
-        writer.exec(rowsSave(161, 100));
-        fs::copy_file(source().string() + "-wal", betweenLog(),
-                      fs::copy_options::overwrite_existing);
-        writer.exec(rowsSave(261, 100));
-        if (atWrite > 0) copyAtDatabaseWrite(atWrite, source(), into, afterAPowerCut);
-        int log = 0, done = 0;
-        ASSERT_EQ(sqlite3_wal_checkpoint_v2(writer.handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
-                                            &log, &done),
-                  SQLITE_OK);
+        const auto copied = [](const fs::path& from, const fs::path& to) {
+            return [from, to] { fs::copy_file(from, to, fs::copy_options::overwrite_existing); };
+        };
+        const std::string log = source().string() + "-wal";
+        CutShortMoments at;
+        at.taken = copied(source(), fileAsItBegan());
+        at.first = copied(log, olderLog());
+        at.between = copied(log, betweenLog());
+        at.checkpoint = [&] {
+            if (atWrite > 0) copyAtDatabaseWrite(atWrite, source(), into, afterAPowerCut);
+        };
+        at.done = [] {
+            rwdb::setDatabaseWriteHook(nullptr);
+            rwdb::setRecordWriteHook(nullptr);
+        };
+        at.cut = [&] {
+            if (atWrite == 0) copyAsKilled(source(), into);
+        };
+        cutShortCheckpoint(source(), at);
         rwdb::setDatabaseWriteHook(nullptr);
         rwdb::setRecordWriteHook(nullptr);
-        ASSERT_GT(done, 0) << "the checkpoint took nothing in";
-        ASSERT_LT(done, log) << "the checkpoint was not cut short";
-        if (atWrite == 0) copyAsKilled(source(), into);
         ASSERT_TRUE(fs::exists(into)) << "the checkpoint made no write " << atWrite;
-        rwdb::stopKeepingWriteRecord(source().string());
         rwdb::stopKeepingWriteRecord(into.string());
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AnotherProgram.h"
+#include "CutShortFixture.h"
 #include "UpgradeFixture.h"
 #include "build/DatabaseBuilder.h"
 #include "build/Sqlite.h"
@@ -32,10 +33,7 @@ std::string rowSaves(int district, int first, int count, bool oneEach) {
         "INSERT INTO ImportContactInfo (county_id, school_district_id, "
         "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) ";
     const std::string d = std::to_string(district);
-    if (!oneEach)
-        return "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
-               " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(first + count - 1) +
-               ") " + row + "SELECT 98, " + d + ", i, 2004, 2, printf('%03000d', i) FROM n";
+    if (!oneEach) return rowsSave(district, first, count);
     std::string saves;
     for (int i = first; i < first + count; ++i)
         saves += row + "VALUES (98, " + d + ", " + std::to_string(i) + ", 2004, 2, printf('" + d +
@@ -141,27 +139,9 @@ class WaysToOpen : public Upgrade {
     void cutShortCheckpoint() {
         freshSource();
         fs::copy_file(source(), olderFile(), fs::copy_options::overwrite_existing);
-        ASSERT_EQ(rwdb::keepWriteRecord(source().string()), 0);
-        {
-            rwdb::Database writer(source().string(), SQLITE_OPEN_READWRITE);
-            writer.exec(rowSaves(98713, 1, 50, false) + "; PRAGMA wal_checkpoint(TRUNCATE)");
-            writer.exec("PRAGMA wal_autocheckpoint = 0; " + rowSaves(98712, 1, 100, false));
-            writer.exec(rowSaves(98712, 101, 60, false));
-            AnotherProgram reader(source());
-            ASSERT_TRUE(reader.run("BEGIN; SELECT count(*) FROM ImportContactInfo;"))
-                << reader.said();
-            writer.exec(rowSaves(98712, 161, 100, false));
-            writer.exec(rowSaves(98712, 261, 100, false));
-            int log = 0, done = 0;
-            ASSERT_EQ(sqlite3_wal_checkpoint_v2(writer.handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
-                                                &log, &done),
-                      SQLITE_OK);
-            ASSERT_GT(done, 0) << "the checkpoint took nothing in";
-            ASSERT_LT(done, log) << "the checkpoint was not cut short";
-            killed(false);
-            reader.kill();
-        }
-        rwdb::stopKeepingWriteRecord(source().string());
+        CutShortMoments at;
+        at.cut = [this] { killed(false); };
+        upgradetest::cutShortCheckpoint(source(), at);
     }
 
     rwdb::DatabaseCheck check(rwdb::CheckChoice choice = {}) {
