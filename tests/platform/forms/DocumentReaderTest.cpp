@@ -123,4 +123,72 @@ TEST(DocumentReader, TheLinkTheKeysAreOnIsItsOneChildNamedByItsText) {
     EXPECT_EQ(child(), "<none>");
 }
 
+// Tab and Shift+Tab go to the next and the previous link from where the caret reads (not the
+// text's first link: help's contents come before every topic); Up and Down onto a line that is
+// one link whole come to that link as Tab does, and onto a line of text leave the caret in it.
+TEST(DocumentReader, TabGoesOnFromTheCaretAndALineThatIsALinkIsComeToAsTheLink) {
+    QTextBrowser text;
+    readAsDocument(&text);
+    text.setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    text.setHtml(QStringLiteral(
+        "<ul><li><a href=\"#a\">Alpha</a></li><li><a href=\"#b\">Beta</a></li></ul>"
+        "<h2>Printing</h2><p>Text of the topic.</p><p>See <a href=\"#c\">Logging on</a> first.</p>"
+        "<ul><li><a href=\"#d\">Gamma</a></li></ul>"));
+    text.resize(400, 300);
+    text.show();
+    text.setFocus();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&text);
+    ASSERT_TRUE(reader);
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(&text, k, m);
+        QCoreApplication::processEvents();
+    };
+    const auto child = [&]() -> QString {
+        return reader->childCount() ? reader->child(0)->text(QAccessible::Name)
+                                    : QStringLiteral("<none>");
+    };
+    const auto caretAt = [&](const QString& what) {
+        QTextCursor c(text.document());
+        c.setPosition(int(text.toPlainText().indexOf(what)));
+        text.setTextCursor(c);
+        QCoreApplication::processEvents();
+    };
+
+    struct Case {
+        const char* name;
+        QString from;  // where the caret reads
+        Qt::Key key;
+        QString link;  // the link the keys come to
+    };
+    const Case cases[] = {
+        {"Tab from a topic's heading", "Printing", Qt::Key_Tab, "Logging on"},
+        {"Tab from a line of text", "Text of", Qt::Key_Tab, "Logging on"},
+        {"Shift+Tab from a topic's heading", "Printing", Qt::Key_Backtab, "Beta"},
+        {"Tab from within a link", "ging on", Qt::Key_Tab, "Gamma"},
+        {"Shift+Tab from within a link", "ging on", Qt::Key_Backtab, "Logging on"},
+        {"Up from a heading onto a link's line", "Printing", Qt::Key_Up, "Beta"},
+        {"Down onto a link's line", "See", Qt::Key_Down, "Gamma"},
+        {"Down onto a line of text", "Printing", Qt::Key_Down, "<none>"},
+        {"Down onto a line with a link in its text", "Text of", Qt::Key_Down, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        caretAt(c.from);
+        ASSERT_EQ(child(), "<none>");
+        key(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(child(), c.link);
+        if (c.link != QLatin1String("<none>"))
+            EXPECT_EQ(text.textCursor().selectedText(), c.link);
+    }
+    // From a link come to by Down, Down goes on to the next line and Tab to the next link.
+    caretAt(QStringLiteral("Alpha"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(child(), "Beta");
+    key(Qt::Key_Down);
+    EXPECT_EQ(child(), "<none>");
+    key(Qt::Key_Up);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(child(), "Logging on");
+}
+
 }  // namespace

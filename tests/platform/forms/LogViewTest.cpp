@@ -181,3 +181,28 @@ TEST(LogView, AScreenReaderReadsEachLineWhole) {
     text->setSelection(0, 0, static_cast<int>(lines[0].size()));
     EXPECT_EQ(log->SelText(), lines[0]);
 }
+
+// Ctrl+Right and Ctrl+Left move from word to word, across lines too: the export's file-name line
+// is read word by word (a path's parts, its name and its extension), not spelled.
+TEST(LogView, CtrlRightAndCtrlLeftMoveFromWordToWord) {
+    Shown shown(QStringLiteral("Exported to /home/clerk/10980.dat\r\nDone."));
+    ASSERT_TRUE(shown.ready());
+    LogView* log = shown.log;
+    // The words' starts: "Exported", "to", "home", "clerk", "10980", "dat", then "Done" after
+    // the line end; the text's end after the last.
+    const std::vector<int> starts = {9, 13, 18, 24, 30, 34, 39};
+    QTest::keyClick(log, Qt::Key_Home, Qt::ControlModifier);
+    for (int start : starts) {
+        QTest::keyClick(log, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(log->caret(), start);
+    }
+    for (auto start = starts.rbegin() + 1; start != starts.rend(); ++start) {
+        QTest::keyClick(log, Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(log->caret(), *start);
+    }
+    QTest::keyClick(log, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(log->caret(), 0);
+    // With Shift, the words passed are selected.
+    QTest::keyClick(log, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(log->SelText(), QStringLiteral("Exported "));
+}
