@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <algorithm>
@@ -517,7 +518,27 @@ QString ShownTextReader::around(int offset, QAccessible::TextBoundaryType type, 
         *end = last;
         return all.mid(first, last - first);
     }
-    // Words and sentences within the line.
+    if (type == QAccessible::WordBoundary) {
+        // A word of the line runs to the next one's start, the spaces after it its own, as a
+        // reader takes a word: one that finds a word ending before the caret a word moved onto
+        // after it says nothing of Ctrl+Right. Before the line's first word, its spaces.
+        QList<int> starts = {first};
+        QTextBoundaryFinder words(QTextBoundaryFinder::Word, all.mid(first, last - first));
+        for (qsizetype at = words.toNextBoundary(); at >= 0 && at < last - first;
+             at = words.toNextBoundary()) {
+            if ((words.boundaryReasons() & QTextBoundaryFinder::StartOfItem) && at > 0)
+                starts << first + int(at);
+        }
+        starts << last;
+        const int i = std::clamp(int(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                     starts.begin()) - 1 + step,
+                                 -1, int(starts.size()) - 1);
+        if (i < 0 || i + 1 >= starts.size()) return QString();
+        *start = starts[i];
+        *end = starts[i + 1];
+        return all.mid(*start, *end - *start);
+    }
+    // Sentences within the line.
     const LineText piece(all.mid(first, last - first));
     const int at = offset - first;
     const QString found = step < 0   ? piece.textBeforeOffset(at, type, start, end)

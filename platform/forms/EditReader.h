@@ -2,7 +2,8 @@
 // What a screen reader reads of the text the program shows: a line edit's (a figure box, a date
 // box, the line of a text box), the log box's, the pages of a report or a preview. One reader
 // serves them all (ShownTextReader): the text whole, the line at an offset whole (a line of many
-// ends at its line end), the words and sentences within that line, the caret where the control
+// ends at its line end), the words (each up to the next one's start, as a reader takes a word
+// that Ctrl+Right passes) and sentences within that line, the caret where the control
 // has it, and the text's attributes as one run over the whole text. The toolkit gives each offset
 // a run that ends where it begins, and a reader that speaks a line run by run leaves out its last
 // character: a box holding "0" was heard without its figure, "A-15" as "A-1", a line of the

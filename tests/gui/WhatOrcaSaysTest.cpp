@@ -136,15 +136,20 @@ class WhatOrcaSays : public DesktopWalk {
         return {};
     }
 
-    // The text of the report's pages shown as the reader finds it, line by line.
+    // The text of the report's pages shown as the reader finds it, line by line (none when the
+    // reader finds no pages with a text).
     QStringList pagesLines() const {
-        for (const Node& n : bus_.tree(program_.pid())) {
-            if (n.name != QLatin1String("Pages")) continue;
-            QStringList lines = n.text.split(QLatin1Char('\n'));
-            if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-            return lines;
-        }
-        return {};
+        QStringList lines;
+        waitFor([&] {
+            for (const Node& n : bus_.tree(program_.pid())) {
+                if (n.role != QLatin1String("document frame") || n.text.isEmpty()) continue;
+                lines = n.text.split(QLatin1Char('\n'));
+                if (lines.back().isEmpty()) lines.removeLast();
+                return true;
+            }
+            return false;
+        });
+        return lines;
     }
 
     // The keys of a text shown for reading, on the one with the focus whose lines are `lines`, each
@@ -880,6 +885,8 @@ TEST_F(WhatOrcaSays, AHelpLinkIsHeardAsALinkAndFollowingItReadsOnInItsTopic) {
         return s.startsWith(QLatin1String("Help topics read only document"));
     }));
     ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$")));
+    // From help's beginning, its contents, Tab goes from link to link.
+    desktop_.key("ctrl+Home");
     std::optional<size_t> onLink;
     for (int tab = 0; tab < 6 && !onLink; ++tab) {
         const auto heard =

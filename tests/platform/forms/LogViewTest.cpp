@@ -158,8 +158,9 @@ TEST(LogView, AScreenReaderReadsEachLineWhole) {
         }
         EXPECT_EQ(text->textAfterOffset(first, QAccessible::LineBoundary, &start, &end),
                   l + 1 < lines.size() ? lines[l + 1] : QString());
-        EXPECT_EQ(text->textAtOffset(first + 3, QAccessible::WordBoundary, &start, &end).trimmed(),
-                  QStringLiteral("LEA"));
+        // The word up to the next one's start, as a reader takes a word.
+        EXPECT_EQ(text->textAtOffset(first + 3, QAccessible::WordBoundary, &start, &end),
+                  QStringLiteral("LEA: "));
         // The line within one run of attributes: a reader speaks a line run by run, and a run
         // that ends where it begins leaves out the line's last character.
         text->attributes(first, &start, &end);
@@ -195,6 +196,17 @@ TEST(LogView, CtrlRightAndCtrlLeftMoveFromWordToWord) {
     for (int start : starts) {
         QTest::keyClick(log, Qt::Key_Right, Qt::ControlModifier);
         EXPECT_EQ(log->caret(), start);
+    }
+    // A reader reads each word up to the next one's start within its line, as the key passes
+    // it: "Exported ", "to /", ..., "dat".
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(log)->textInterface();
+    ASSERT_TRUE(text);
+    const QString all = log->Text();
+    for (size_t i = 0; i < 6; ++i) {  // the first line's six words
+        const int from = i == 0 ? 0 : starts[i - 1];
+        int start = -1, end = -1;
+        EXPECT_EQ(text->textAtOffset(from + 1, QAccessible::WordBoundary, &start, &end),
+                  all.mid(from, std::min(starts[i], 33) - from));
     }
     for (auto start = starts.rbegin() + 1; start != starts.rend(); ++start) {
         QTest::keyClick(log, Qt::Key_Left, Qt::ControlModifier);
