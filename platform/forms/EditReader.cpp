@@ -248,7 +248,8 @@ std::vector<LinkSpan> linksOf(const QTextEdit* text) {
     for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            const QString href = f.charFormat().isAnchor() ? f.charFormat().anchorHref() : QString();
+            const QString href =
+                f.charFormat().isAnchor() ? f.charFormat().anchorHref() : QString();
             if (!href.isEmpty() && href == last && links.back().end == f.position()) {
                 links.back().end = f.position() + f.length();
             } else if (!href.isEmpty()) {
@@ -530,9 +531,9 @@ QString ShownTextReader::around(int offset, QAccessible::TextBoundaryType type, 
                 starts << first + int(at);
         }
         starts << last;
-        const int i = std::clamp(int(std::upper_bound(starts.begin(), starts.end(), offset) -
-                                     starts.begin()) - 1 + step,
-                                 -1, int(starts.size()) - 1);
+        const int i = std::clamp(
+            int(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1 + step,
+            -1, int(starts.size()) - 1);
         if (i < 0 || i + 1 >= starts.size()) return QString();
         *start = starts[i];
         *end = starts[i + 1];

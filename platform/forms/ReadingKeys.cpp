@@ -52,17 +52,14 @@ std::optional<ReadingMove> readingMove(const QKeyEvent* event, const ReadingLine
         m.byLines = true;
     } else if (is(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, &m.select)) {
         m.offset = wordMoved(lines.readingText(), caret, 1);
-    } else if (is(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
-                  &m.select)) {
+    } else if (is(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, &m.select)) {
         m.offset = wordMoved(lines.readingText(), caret, -1);
     } else if (is(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, &m.select)) {
         m.offset = caret + 1;
-    } else if (is(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
-                  &m.select)) {
+    } else if (is(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, &m.select)) {
         m.offset = caret - 1;
     } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, &m.select) ||
-               is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock,
-                  &m.select)) {
+               is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock, &m.select)) {
         m.offset = lines.lineStart(line);
     } else if (is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, &m.select) ||
                is(QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock, &m.select)) {

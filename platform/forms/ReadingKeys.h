@@ -39,8 +39,8 @@ class ReadingLines {
 
 struct ReadingMove {
     int offset = 0;
-    bool select = false;       // Shift held: the selection's anchor stays
-    bool byLines = false;      // up or down (a line, a screen): a column the view keeps stays
+    bool select = false;   // Shift held: the selection's anchor stays
+    bool byLines = false;  // up or down (a line, a screen): a column the view keeps stays
 };
 
 // Where `event` takes the caret at `caret`; nullopt for a key that is none of the above (Tab,

@@ -111,7 +111,7 @@ class NodeReader : public PartReader, public QAccessibleActionInterface {
         if (name != kToggle() || !checkable()) return;
         // As a click on its box: the check box's change is what the tree's owner acts on.
         view()->model()->setData(node_, check() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
-                                Qt::CheckStateRole);
+                                 Qt::CheckStateRole);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

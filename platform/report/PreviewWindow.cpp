@@ -109,8 +109,8 @@ class PageView : public QWidget, public forms::ReadingLines {
     int lineLength(int line) const override {
         refreshText();
         if (line >= int(lines_.size())) return 0;
-        const int next = line + 1 < int(lines_.size()) ? lines_[size_t(line) + 1].start
-                                                       : int(text_.size());
+        const int next =
+            line + 1 < int(lines_.size()) ? lines_[size_t(line) + 1].start : int(text_.size());
         return next - 1 - lines_[size_t(line)].start;
     }
     // The first line at least a screen's height below the caret's line (the last when none is),
@@ -162,7 +162,8 @@ class PageView : public QWidget, public forms::ReadingLines {
     }
     void keyPressEvent(QKeyEvent* event) override {
         // The pages select nothing: a key with Shift moves as without it.
-        if (const std::optional<forms::ReadingMove> move = forms::readingMove(event, *this, caret_)) {
+        if (const std::optional<forms::ReadingMove> move =
+                forms::readingMove(event, *this, caret_)) {
             setCaret(move->offset);
             event->accept();
             return;

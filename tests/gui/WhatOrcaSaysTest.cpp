@@ -69,8 +69,7 @@ TEST(OrcasLog, EveryUtteranceIsReadAndASpeechLineOfAnotherFormIsUnreadable) {
     const QString voice = QStringLiteral("{'family': {'name': 'english', 'gender': 'male'}}");
     const QStringList log = {
         QStringLiteral("10:00:00.000001 - SYNC: 3"),
-        QStringLiteral("10:00:00.000002 - SPEECH OUTPUT: 'Help topics read only document'") +
-            voice,
+        QStringLiteral("10:00:00.000002 - SPEECH OUTPUT: 'Help topics read only document'") + voice,
         QStringLiteral("10:00:00.000003 - SPEECH OUTPUT: 'A-5' voice=uppercase") + voice,
         QStringLiteral("10:00:00.000004 - SPEECH OUTPUT: 'e' ") + voice,
         QStringLiteral("10:00:00.000005 - SPEECH OUTPUT: 'notification Saved.'[") + voice + "]",
@@ -134,6 +133,17 @@ class WhatOrcaSays : public DesktopWalk {
             if (n.window.startsWith(window) && n.role == QLatin1String("text") && n.has("focused"))
                 return n.name;
         return {};
+    }
+
+    // Help's text as the help file the program ships gives it.
+    bool readHelpFile(QTextDocument& topics) const {
+        QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no help file " << file.fileName().toStdString();
+            return false;
+        }
+        topics.setHtml(QString::fromUtf8(file.readAll()));
+        return true;
     }
 
     // The text of the report's pages shown as the reader finds it, line by line (none when the
@@ -250,8 +260,7 @@ TEST_P(WhatOrcaSaysOfAScreen, TenTabsAreEachHeardWithTheBoxsLineCaptionAndColumn
             QStringLiteral("^%1\\.?$").arg(QRegularExpression::escape(figure.captured(1))));
         for (size_t j = *at + 2; figure.hasMatch() && j < said.size(); ++j) {
             EXPECT_FALSE(alone.match(said[j]).hasMatch())
-                << box.toStdString() << ": its figure again in \"" << said[j].toStdString()
-                << "\"";
+                << box.toStdString() << ": its figure again in \"" << said[j].toStdString() << "\"";
         }
     }
 }
@@ -498,10 +507,9 @@ TEST_F(WhatOrcaSays, OpenTheDatabaseIsHeardByItsTitleThenTheFirstWayWithWhatItHo
     ASSERT_TRUE(way) << orca_.saidSince(from).toStdString();
     ASSERT_TRUE(orca_.sync(program_.pid()));
     const std::vector<QString> said = orca_.said();
-    const auto title =
-        std::find_if(said.begin() + long(from), said.end(), [](const QString& s) {
-            return s.contains(QLatin1String("Open the Database"));
-        });
+    const auto title = std::find_if(said.begin() + long(from), said.end(), [](const QString& s) {
+        return s.contains(QLatin1String("Open the Database"));
+    });
     ASSERT_NE(title, said.end()) << orca_.saidSince(from).toStdString();
     EXPECT_LE(size_t(title - said.begin()), *way) << orca_.saidSince(from).toStdString();
     bool figures = false;
@@ -763,10 +771,8 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByL
 TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
     const auto screen = screenWithABox(walkOf("School District Attendance"));
     ASSERT_TRUE(screen);
-    QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     QTextDocument topics;
-    topics.setHtml(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(readHelpFile(topics));
     const QString text = topics.toPlainText().simplified();
     const auto opened = keysHeard("F1", "F1 on the screen", [](const QString& s) {
         return s.startsWith(QLatin1String("Help topics read only document"));
@@ -796,10 +802,8 @@ TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
 TEST_F(WhatOrcaSays, HelpsTabGoesOnFromTheTopicAndALinkReadByDownIsHeardAsALink) {
     const auto screen = screenWithABox(walkOf("School District Attendance"));
     ASSERT_TRUE(screen);
-    QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     QTextDocument topics;
-    topics.setHtml(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(readHelpFile(topics));
     // Help's links in order, where each begins and whether it is its line's whole text; where
     // the screen's topic begins.
     struct Link {
@@ -849,7 +853,8 @@ TEST_F(WhatOrcaSays, HelpsTabGoesOnFromTheTopicAndALinkReadByDownIsHeardAsALink)
     }
     ASSERT_TRUE(heard) << "Down read no link";
     EXPECT_EQ(orca_.said()[*heard].toStdString(), (firstWhole->text + " link.").toStdString());
-    const auto second = keysHeard("Down", "Down to the next link", [](const QString&) { return true; });
+    const auto second =
+        keysHeard("Down", "Down to the next link", [](const QString&) { return true; });
     ASSERT_TRUE(second);
     EXPECT_EQ(orca_.said()[*second].toStdString(), (firstWhole[1].text + " link.").toStdString());
     desktop_.key("Escape");
@@ -860,10 +865,8 @@ TEST_F(WhatOrcaSays, HelpsTabGoesOnFromTheTopicAndALinkReadByDownIsHeardAsALink)
 // leads to by its heading, and Down reads on in that topic, not in the list the link stood in.
 TEST_F(WhatOrcaSays, AHelpLinkIsHeardAsALinkAndFollowingItReadsOnInItsTopic) {
     ASSERT_TRUE(mainWithTheScreenListed(walkOf("School District Attendance")));
-    QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     QTextDocument topics;
-    topics.setHtml(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(readHelpFile(topics));
     // The link to the logon topic, its heading and the paragraph after it, as the file has them.
     QString link, heading, paragraph;
     for (QTextBlock b = topics.begin(); b.isValid(); b = b.next()) {

@@ -1,10 +1,11 @@
 // A screen reader beside the program (ScreenReader.h).
 #include "gui/harness/ScreenReader.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 #include <algorithm>
 
 #include "gui/harness/Desktop.h"
