@@ -246,9 +246,10 @@ void LogView::moveCaret(int offset, bool keepAnchor) {
     const int oldCaret = caret_, oldAnchor = anchor_;
     caret_ = std::clamp(offset, 0, int(text_.size()));
     if (!keepAnchor) anchor_ = caret_;
+    // Told before the scroll bars' change (ReadingKeys.h).
+    tellCaret(oldCaret, oldAnchor);
     ensureCaretVisible();
     viewport()->update();
-    tellCaret(oldCaret, oldAnchor);
 }
 
 void LogView::setSelStart(int start) {

@@ -68,14 +68,15 @@ class PageView : public QWidget, public forms::ReadingLines {
     void setCaret(int offset) {
         refreshText();
         caret_ = std::clamp(offset, 0, int(text_.size()));
+        // Told before the scroll bars' change (forms/ReadingKeys.h).
+        QAccessibleTextCursorEvent moved(this, caret_);
+        QAccessible::updateAccessibility(&moved);
         if (const Line* l = lineHolding(caret_)) {
             const QRect r = onScreen(*l);
             scroll_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kGap,
                                    r.height() / 2 + kGap);
         }
         update();
-        QAccessibleTextCursorEvent moved(this, caret_);
-        QAccessible::updateAccessibility(&moved);
     }
     // The line's band on the view (nullptr past the last line).
     QRect lineRect(int offset) const {
