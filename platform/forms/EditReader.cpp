@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "forms/Label.h"
 #include "forms/LeafReader.h"
 #include "forms/ReaderEvents.h"
+#include "forms/ReadingKeys.h"
 
 namespace forms {
 
@@ -520,16 +520,14 @@ QString ShownTextReader::around(int offset, QAccessible::TextBoundaryType type, 
         return all.mid(first, last - first);
     }
     if (type == QAccessible::WordBoundary) {
-        // A word of the line runs to the next one's start, the spaces after it its own, as a
-        // reader takes a word: one that finds a word ending before the caret a word moved onto
-        // after it says nothing of Ctrl+Right. Before the line's first word, its spaces.
+        // A word of the line runs to the next one's start (the spaces and marks after it its
+        // own), as a reader takes a word: one told of a word that ends before the next one's
+        // start says nothing of the Ctrl+Right that passed it. Before the line's first word, its
+        // spaces.
+        const QString line = all.mid(first, last - first);
         QList<int> starts = {first};
-        QTextBoundaryFinder words(QTextBoundaryFinder::Word, all.mid(first, last - first));
-        for (qsizetype at = words.toNextBoundary(); at >= 0 && at < last - first;
-             at = words.toNextBoundary()) {
-            if ((words.boundaryReasons() & QTextBoundaryFinder::StartOfItem) && at > 0)
-                starts << first + int(at);
-        }
+        for (int at = wordStart(line, 0, 1); at < line.size(); at = wordStart(line, at, 1))
+            starts << first + at;
         starts << last;
         const int i = std::clamp(
             int(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1 + step,

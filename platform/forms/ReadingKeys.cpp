@@ -8,11 +8,7 @@
 
 namespace forms {
 
-namespace {
-
-// The start of the word after `offset` (the text's end after the last), or of the word before it
-// (0 before the first), by the words a reader reads by.
-int wordMoved(const QString& text, int offset, int step) {
+int wordStart(const QString& text, int offset, int step) {
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
     words.setPosition(std::clamp(offset, 0, int(text.size())));
     for (;;) {
@@ -21,8 +17,6 @@ int wordMoved(const QString& text, int offset, int step) {
         if (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem) return int(at);
     }
 }
-
-}  // namespace
 
 int ReadingLines::linesMoved(int caret, int lines) const {
     return lineStart(std::clamp(lineAt(caret) + lines, 0, lineCount() - 1));
@@ -51,9 +45,9 @@ std::optional<ReadingMove> readingMove(const QKeyEvent* event, const ReadingLine
         m.offset = lines.screenMoved(caret, -1);
         m.byLines = true;
     } else if (is(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, &m.select)) {
-        m.offset = wordMoved(lines.readingText(), caret, 1);
+        m.offset = wordStart(lines.readingText(), caret, 1);
     } else if (is(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, &m.select)) {
-        m.offset = wordMoved(lines.readingText(), caret, -1);
+        m.offset = wordStart(lines.readingText(), caret, -1);
     } else if (is(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, &m.select)) {
         m.offset = caret + 1;
     } else if (is(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, &m.select)) {

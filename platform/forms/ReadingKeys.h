@@ -46,6 +46,11 @@ struct ReadingMove {
     bool byLines = false;  // up or down (a line, a screen): a column the view keeps stays
 };
 
+// The start of the first word after `offset` in `text` (step 1; the text's end after the last), or
+// of the last word before it (step -1; 0 before the first): the words Ctrl+Right and Ctrl+Left go
+// by, and a reader reads by (EditReader.h).
+int wordStart(const QString& text, int offset, int step);
+
 // Where `event` takes the caret at `caret`; nullopt for a key that is none of the above (Tab,
 // Escape, Return and the window's keys go on to the window).
 std::optional<ReadingMove> readingMove(const QKeyEvent* event, const ReadingLines& lines,
