@@ -39,8 +39,6 @@
 
 #include <QPointer>
 
-class QObject;
-
 namespace forms {
 
 // Filters what the toolkit tells the accessibility bus as above, from now on (once per process;
