@@ -3,15 +3,21 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "forms/Label.h"
+#include "forms/LeafReader.h"
+#include "forms/ReaderEvents.h"
+#include "forms/ReadingKeys.h"
 
 namespace forms {
 
@@ -150,46 +156,35 @@ class LineText : public QAccessibleTextInterface {
 // The link of a text read as a document that the keys are on (Tab and Shift+Tab go from link to
 // link, selecting it), read as a link named by its text. Made anew for each link the keys come
 // to, so that a reader takes each for the new object it is.
-class LinkReader : public QAccessibleInterface {
+class LinkReader : public LeafReader {
   public:
-    LinkReader(QTextEdit* text, int start, int end) : text_(text), start_(start), end_(end) {}
-    bool isValid() const override { return text_; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return text_ ? text_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return text_ ? QAccessible::queryAccessibleInterface(text_) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    LinkReader(QTextEdit* text, int start, int end) : LeafReader(text), start_(start), end_(end) {}
     QString text(QAccessible::Text t) const override {
-        if (!text_ || t != QAccessible::Name) return {};
-        QTextCursor c(text_->document());
+        if (!textEdit() || t != QAccessible::Name) return {};
+        QTextCursor c(textEdit()->document());
         c.setPosition(start_);
         c.setPosition(end_, QTextCursor::KeepAnchor);
         return c.selectedText();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!text_) return {};
-        QTextCursor c(text_->document());
+        if (!textEdit()) return {};
+        QTextCursor c(textEdit()->document());
         c.setPosition(start_);
-        const QRect r = text_->cursorRect(c);
-        return QRect(text_->viewport()->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = textEdit()->cursorRect(c);
+        return QRect(textEdit()->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::Link; }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.focusable = true;
         s.linked = true;
-        s.focused = text_ && text_->hasFocus();
+        s.focused = textEdit() && textEdit()->hasFocus();
         return s;
     }
     bool holds(int start, int end) const { return start == start_ && end == end_; }
 
   private:
-    QPointer<QTextEdit> text_;
+    QTextEdit* textEdit() const { return static_cast<QTextEdit*>(control()); }
     int start_, end_;
 };
 
@@ -241,6 +236,97 @@ void followLink(QTextEdit* text) {
     QAccessible::updateAccessibility(&focus);
 }
 
+// A link of a text: its characters from `start` to `end`.
+struct LinkSpan {
+    int start, end;
+};
+
+// The links of `text` in order, each whole (a link drawn in several formats is one).
+std::vector<LinkSpan> linksOf(const QTextEdit* text) {
+    std::vector<LinkSpan> links;
+    QString last;
+    for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QString href =
+                f.charFormat().isAnchor() ? f.charFormat().anchorHref() : QString();
+            if (!href.isEmpty() && href == last && links.back().end == f.position()) {
+                links.back().end = f.position() + f.length();
+            } else if (!href.isEmpty()) {
+                links.push_back({f.position(), f.position() + f.length()});
+            }
+            last = href;
+        }
+        last.clear();
+    }
+    return links;
+}
+
+// The line `text` lays out around `position`: its first offset and its end.
+LinkSpan laidOutLine(const QTextEdit* text, int position) {
+    const QTextBlock block = text->document()->findBlock(position);
+    const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
+    const QTextLine line =
+        layout ? layout->lineForTextPosition(position - block.position()) : QTextLine();
+    if (!line.isValid()) return {position, position};
+    const int start = block.position() + line.textStart();
+    return {start, std::min(start + line.textLength(), block.position() + block.length() - 1)};
+}
+
+// The keys on `link` of `text`, selected whole as Tab selects a link, and told as the link's
+// focus alone: the toolkit tells no move of the caret as its Tab takes it to a link, and a reader
+// told of one says the line or the selection before the link.
+void comeToLink(QTextEdit* text, const LinkSpan& link) {
+    QTextCursor c(text->document());
+    c.setPosition(link.start);
+    c.setPosition(link.end, QTextCursor::KeepAnchor);
+    {
+        const KeptOffTheBus quiet(text);
+        const QSignalBlocker once(text);  // followed below, with the bus told
+        text->setTextCursor(c);
+    }
+    followLink(text);
+}
+
+// Where a key of a text read as a document takes the keys to a link: Tab and Shift+Tab to the
+// next and the previous link from the caret (the toolkit's own begin at the text's first or last
+// link while none is selected), and Up and Down to a line that is one link whole, as that link
+// (a reader reads a link within a line by the text's hypertext, which the toolkit's bridge does
+// not give). nullopt where the key goes on to the toolkit.
+std::optional<LinkSpan> linkReached(const QTextEdit* text, const QKeyEvent* key) {
+    const bool plain = !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+    if (!plain) return std::nullopt;
+    const QTextCursor c = text->textCursor();
+    const std::vector<LinkSpan> links = linksOf(text);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !c.hasSelection()) {
+        const int at = c.position();
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)) {
+            for (const LinkSpan& l : links)
+                if (l.start >= at) return l;
+        } else {
+            for (auto l = links.rbegin(); l != links.rend(); ++l)
+                if (l->start < at) return *l;
+        }
+        return std::nullopt;
+    }
+    if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) ||
+        (key->modifiers() & Qt::ShiftModifier))
+        return std::nullopt;
+    QTextCursor moved = c;
+    moved.clearSelection();
+    if (!moved.movePosition(key->key() == Qt::Key_Down ? QTextCursor::Down : QTextCursor::Up))
+        return std::nullopt;
+    const LinkSpan line = laidOutLine(text, moved.position());
+    const QString all = text->toPlainText();
+    for (const LinkSpan& l : links) {
+        if (l.start < line.start || l.end > line.end) continue;
+        if (all.mid(line.start, l.start - line.start).trimmed().isEmpty() &&
+            all.mid(l.end, line.end - l.end).trimmed().isEmpty())
+            return l;
+    }
+    return std::nullopt;
+}
+
 // Each key of a text read as a document: once it has acted, the link the keys are on followed.
 class LinkKeys : public QObject {
   public:
@@ -248,11 +334,13 @@ class LinkKeys : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            QMetaObject::invokeMethod(
-                this, [this] { followLink(text_); }, Qt::QueuedConnection);
-        }
-        return false;
+        if (event->type() != QEvent::KeyPress) return false;
+        QMetaObject::invokeMethod(
+            this, [this] { followLink(text_); }, Qt::QueuedConnection);
+        const std::optional<LinkSpan> link = linkReached(text_, static_cast<QKeyEvent*>(event));
+        if (!link) return false;
+        comeToLink(text_, *link);
+        return true;
     }
 
   private:
@@ -431,7 +519,25 @@ QString ShownTextReader::around(int offset, QAccessible::TextBoundaryType type, 
         *end = last;
         return all.mid(first, last - first);
     }
-    // Words and sentences within the line.
+    if (type == QAccessible::WordBoundary) {
+        // A word of the line runs to the next one's start (the spaces and marks after it its
+        // own), as a reader takes a word: one told of a word that ends before the next one's
+        // start says nothing of the Ctrl+Right that passed it. Before the line's first word, its
+        // spaces.
+        const QString line = all.mid(first, last - first);
+        QList<int> starts = {first};
+        for (int at = wordStart(line, 0, 1); at < line.size(); at = wordStart(line, at, 1))
+            starts << first + at;
+        starts << last;
+        const int i = std::clamp(
+            int(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1 + step,
+            -1, int(starts.size()) - 1);
+        if (i < 0 || i + 1 >= starts.size()) return QString();
+        *start = starts[i];
+        *end = starts[i + 1];
+        return all.mid(*start, *end - *start);
+    }
+    // Sentences within the line.
     const LineText piece(all.mid(first, last - first));
     const int at = offset - first;
     const QString found = step < 0   ? piece.textBeforeOffset(at, type, start, end)

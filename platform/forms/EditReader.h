@@ -2,7 +2,8 @@
 // What a screen reader reads of the text the program shows: a line edit's (a figure box, a date
 // box, the line of a text box), the log box's, the pages of a report or a preview. One reader
 // serves them all (ShownTextReader): the text whole, the line at an offset whole (a line of many
-// ends at its line end), the words and sentences within that line, the caret where the control
+// ends at its line end), the words (each up to the next one's start, as a reader takes a word
+// that Ctrl+Right passes) and sentences within that line, the caret where the control
 // has it, and the text's attributes as one run over the whole text. The toolkit gives each offset
 // a run that ends where it begins, and a reader that speaks a line run by run leaves out its last
 // character: a box holding "0" was heard without its figure, "A-15" as "A-1", a line of the
@@ -21,9 +22,12 @@ void readWhole(QLineEdit* edit);
 
 // Reads `text`, a read-only text the program shows for reading (help), as a document: its lines
 // as it lays them out, each whole, from the caret the clerk's keys move (the keys select text
-// too). The link the keys are on (Tab takes them from link to link) is read as a link by its
-// text, its focus told as the keys come to it and the text's again as they leave it (a link
-// followed: the caret at its topic). Call it before the text is first read.
+// too). The link the keys are on is read as a link by its text, its focus told as the keys come
+// to it (and nothing of the caret's move) and the text's again as they leave it (a link
+// followed: the caret at its topic). Tab and Shift+Tab take the keys to the next and the previous
+// link from the caret, or from the link they are on; Up and Down onto a line that is one link
+// whole take them to that link, selected as Tab selects it. Call it before the text is first
+// read.
 void readAsDocument(QTextEdit* text);
 
 // The reader of a control's shown text. A control gives its text (lines joined by LF), its caret

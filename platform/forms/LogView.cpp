@@ -246,9 +246,10 @@ void LogView::moveCaret(int offset, bool keepAnchor) {
     const int oldCaret = caret_, oldAnchor = anchor_;
     caret_ = std::clamp(offset, 0, int(text_.size()));
     if (!keepAnchor) anchor_ = caret_;
+    // Told before the scroll bars' change (ReadingKeys.h).
+    tellCaret(oldCaret, oldAnchor);
     ensureCaretVisible();
     viewport()->update();
-    tellCaret(oldCaret, oldAnchor);
 }
 
 void LogView::setSelStart(int start) {
@@ -289,70 +290,31 @@ void LogView::ensureCaretVisible() {
         h->setValue(h->value() + r.left() + 2 - width + kMargin);
 }
 
-void LogView::moveLines(int lines, bool keepAnchor) {
-    const int line = lineAt(caret_);
+int LogView::linesMoved(int caret, int lines) const {
+    const int line = lineAt(caret);
     QTextLayout here;
     layOut(here, line);
     if (wantedX_ < 0 && here.lineCount())
-        wantedX_ = int(here.lineAt(0).cursorToX(caret_ - lineStart(line)));
+        wantedX_ = int(here.lineAt(0).cursorToX(caret - lineStart(line)));
     const int target = std::clamp(line + lines, 0, lineCount() - 1);
     QTextLayout there;
     layOut(there, target);
     int at = 0;
     if (there.lineCount()) at = there.lineAt(0).xToCursor(std::max(0, wantedX_));
-    const int keep = wantedX_;
-    moveCaret(lineStart(target) + std::clamp(at, 0, lineLength(target)), keepAnchor);
-    wantedX_ = keep;
+    return lineStart(target) + std::clamp(at, 0, lineLength(target));
 }
 
 void LogView::keyPressEvent(QKeyEvent* event) {
-    const int line = lineAt(caret_);
-    auto is = [&](QKeySequence::StandardKey move, QKeySequence::StandardKey select, bool& keep) {
-        if (event->matches(move)) {
-            keep = false;
-            return true;
-        }
-        if (event->matches(select)) {
-            keep = true;
-            return true;
-        }
-        return false;
-    };
-    bool keep = false;
-    const int keptX = wantedX_;
-    wantedX_ = -1;
     if (event->matches(QKeySequence::SelectAll)) {
+        wantedX_ = -1;
         selectAll();
     } else if (event->matches(QKeySequence::Copy)) {
         copy();
-    } else if (is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, keep)) {
-        wantedX_ = keptX;
-        moveLines(1, keep);
-    } else if (is(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, keep)) {
-        wantedX_ = keptX;
-        moveLines(-1, keep);
-    } else if (is(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, keep)) {
-        wantedX_ = keptX;
-        moveLines(visibleLines(), keep);
-    } else if (is(QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, keep)) {
-        wantedX_ = keptX;
-        moveLines(-visibleLines(), keep);
-    } else if (is(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, keep)) {
-        moveCaret(caret_ + 1, keep);
-    } else if (is(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, keep)) {
-        moveCaret(caret_ - 1, keep);
-    } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, keep) ||
-               is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock, keep)) {
-        moveCaret(lineStart(line), keep);
-    } else if (is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, keep) ||
-               is(QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock, keep)) {
-        moveCaret(lineStart(line) + lineLength(line), keep);
-    } else if (is(QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, keep)) {
-        moveCaret(0, keep);
-    } else if (is(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, keep)) {
-        moveCaret(int(text_.size()), keep);
+    } else if (const std::optional<ReadingMove> move = readingMove(event, *this, caret_)) {
+        // A column kept by Up and Down holds until another key moves the caret.
+        if (!move->byLines) wantedX_ = -1;
+        moveCaret(move->offset, move->select);
     } else {
-        wantedX_ = keptX;
         event->ignore();  // Tab, Escape, Enter and the window's keys go on
         return;
     }

@@ -4,8 +4,9 @@
 // a whole county's run costs what its characters cost to hold. Lines are not wrapped; a line wider
 // than the box scrolls sideways.
 //
-// The clerk reads it as a read-only text box: the caret moves with the arrows, Home and End, Page
-// Up and Page Down, Ctrl+Home and Ctrl+End, and selects with Shift or the mouse; Ctrl+A (or Select
+// The clerk reads it as a read-only text box: the caret moves by the keys of a text shown for
+// reading (ReadingKeys.h: the arrows, Home and End, Ctrl+Left and Ctrl+Right by word, Page Up and
+// Page Down, Ctrl+Home and Ctrl+End), and selects with Shift or the mouse; Ctrl+A (or Select
 // All in its menu) selects the whole log and Ctrl+C (Copy) copies the selection, every line of it.
 // A screen reader reads it through the text interface an edit box has: the whole text, the line at
 // an offset (each line whole), the caret and the selection, told as they move.
@@ -17,12 +18,13 @@
 #include <vector>
 
 #include "forms/Control.h"
+#include "forms/ReadingKeys.h"
 
 class QTextLayout;
 
 namespace forms {
 
-class LogView : public Ctl<QAbstractScrollArea> {
+class LogView : public Ctl<QAbstractScrollArea>, public ReadingLines {
     Q_OBJECT
   public:
     explicit LogView(QWidget* parent = nullptr);
@@ -44,12 +46,19 @@ class LogView : public Ctl<QAbstractScrollArea> {
     // The selection to the clipboard (nothing when nothing is selected).
     void copy() const;
 
-    int lineCount() const { return int(starts_.size()); }
+    QString readingText() const override { return text_; }
+    int lineCount() const override { return int(starts_.size()); }
     // The line holding `offset` (the last line for the end of the text).
-    int lineAt(int offset) const;
-    int lineStart(int line) const { return starts_[size_t(line)]; }
+    int lineAt(int offset) const override;
+    int lineStart(int line) const override { return starts_[size_t(line)]; }
     // Its characters without the line end.
-    int lineLength(int line) const;
+    int lineLength(int line) const override;
+    // Up and Down keep the caret's column as near as the line allows; a screen is the lines in
+    // view.
+    int linesMoved(int caret, int lines) const override;
+    int screenMoved(int caret, int step) const override {
+        return linesMoved(caret, step * visibleLines());
+    }
     int caret() const { return caret_; }
     // The caret to `offset`, with the selection's anchor there too unless `keepAnchor`.
     void moveCaret(int offset, bool keepAnchor = false);
@@ -85,15 +94,13 @@ class LogView : public Ctl<QAbstractScrollArea> {
     int lineWidth(int line) const;
     void updateScrollBars();
     void ensureCaretVisible();
-    // The caret up or down by `lines`, keeping its column as near as the line allows.
-    void moveLines(int lines, bool keepAnchor);
     void tellCaret(int oldCaret, int oldAnchor);
 
     QString text_;
     std::vector<int> starts_;  // of each line in text_; at least one
     int widest_ = 0;           // pixels: the widest line laid out so far
     int anchor_ = 0, caret_ = 0;
-    int wantedX_ = -1;  // the column Up and Down keep, pixels; -1 for the caret's own
+    mutable int wantedX_ = -1;  // the column Up and Down keep, pixels; -1 for the caret's own
 };
 
 }  // namespace forms

@@ -305,7 +305,14 @@ bool replaces(QAccessibleEvent* event) {
     return true;
 }
 
+// The controls kept off the bus now, each as often as it is.
+QHash<const QObject*, int>& keptOff() {
+    static QHash<const QObject*, int> kept;
+    return kept;
+}
+
 void filter(QAccessibleEvent* event) {
+    if (keptOff().contains(event->object())) return;
     if (!replaces(event)) pass(event);
 }
 
@@ -314,6 +321,17 @@ void filter(QAccessibleEvent* event) {
 void readWindowsDisabledAsAWhole() {
     static const bool installed = (QAccessible::installUpdateHandler(&filter), true);
     (void)installed;
+}
+
+KeptOffTheBus::KeptOffTheBus(QObject* control) : control_(control) {
+    readWindowsDisabledAsAWhole();
+    if (control) ++keptOff()[control];
+}
+
+KeptOffTheBus::~KeptOffTheBus() {
+    if (!control_) return;
+    auto it = keptOff().find(control_.data());
+    if (it != keptOff().end() && --*it == 0) keptOff().erase(it);
 }
 
 }  // namespace forms

@@ -37,10 +37,26 @@
 // toolkit has brought the table's record up to date before the filter runs, and passing it would
 // do it twice.
 
+#include <QPointer>
+
 namespace forms {
 
 // Filters what the toolkit tells the accessibility bus as above, from now on (once per process;
 // every window calls it as it is made).
 void readWindowsDisabledAsAWhole();
+
+// While it lives, nothing the toolkit tells of `control` reaches the bus: a move the program
+// makes of a control that a reader is told of in another way (the keys come to a link of a text
+// read as a document, EditReader.h, told as the link's focus). Filters as above from then on.
+class KeptOffTheBus {
+  public:
+    explicit KeptOffTheBus(QObject* control);
+    ~KeptOffTheBus();
+    KeptOffTheBus(const KeptOffTheBus&) = delete;
+    KeptOffTheBus& operator=(const KeptOffTheBus&) = delete;
+
+  private:
+    QPointer<QObject> control_;
+};
 
 }  // namespace forms

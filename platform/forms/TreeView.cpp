@@ -3,9 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QPointer>
 #include <utility>
 
+#include "forms/LeafReader.h"
 #include "forms/focus/FocusMark.h"
 #include "vb/Err.h"
 
@@ -13,26 +13,14 @@ namespace forms {
 
 namespace {
 
-// A part of the tree a reader finds that is no widget and has no parts of its own (a node, its
-// label, the heading).
-class PartReader : public QAccessibleInterface {
+// A part of the tree a reader finds (a node, its label, the heading).
+class PartReader : public LeafReader {
   public:
-    explicit PartReader(TreeView* view) : view_(view) {}
-    bool isValid() const override { return view_; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return view_ ? QAccessible::queryAccessibleInterface(view_) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
+    explicit PartReader(TreeView* view) : LeafReader(view) {}
     QRect rect() const override { return {}; }
 
   protected:
-    QPointer<TreeView> view_;
+    TreeView* view() const { return static_cast<TreeView*>(control()); }
 };
 
 // A node's text, which names it for a reader (the node is labelled by it): a reader says a
@@ -42,7 +30,7 @@ class LabelReader : public PartReader {
   public:
     LabelReader(TreeView* view, const QPersistentModelIndex& node)
         : PartReader(view), node_(node) {}
-    bool isValid() const override { return view_ && node_.isValid(); }
+    bool isValid() const override { return view() && node_.isValid(); }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? node_.data(Qt::DisplayRole).toString() : QString();
     }
@@ -68,7 +56,7 @@ class NodeReader : public PartReader, public QAccessibleActionInterface {
           told_(check()) {}
     ~NodeReader() override { QAccessible::deleteAccessibleInterface(label_); }
 
-    bool isValid() const override { return view_ && node_.isValid(); }
+    bool isValid() const override { return view() && node_.isValid(); }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description) return node_.data(Qt::ToolTipRole).toString();
         return {};  // named by its label
@@ -80,26 +68,26 @@ class NodeReader : public PartReader, public QAccessibleActionInterface {
     }
     QRect rect() const override {
         if (!isValid()) return {};
-        const QRect r = view_->visualRect(node_);
-        return QRect(view_->viewport()->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = view()->visualRect(node_);
+        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
     QAccessible::State state() const override {
         QAccessible::State s;
         if (!isValid()) return s;
         const Qt::ItemFlags flags = node_.flags();
-        if (!(flags & Qt::ItemIsEnabled) || !view_->isEnabled()) s.disabled = true;
+        if (!(flags & Qt::ItemIsEnabled) || !view()->isEnabled()) s.disabled = true;
         if (flags & Qt::ItemIsSelectable) {
             s.selectable = true;
             s.focusable = true;
         }
-        s.selected = view_->selectionModel()->isSelected(node_);
-        s.active = view_->currentIndex() == node_;
-        s.focused = s.active && view_->hasFocus();
-        if (!view_->viewport()->rect().intersects(view_->visualRect(node_))) s.invisible = true;
-        if (view_->model()->hasChildren(node_)) {
+        s.selected = view()->selectionModel()->isSelected(node_);
+        s.active = view()->currentIndex() == node_;
+        s.focused = s.active && view()->hasFocus();
+        if (!view()->viewport()->rect().intersects(view()->visualRect(node_))) s.invisible = true;
+        if (view()->model()->hasChildren(node_)) {
             s.expandable = true;
-            s.expanded = view_->isExpanded(node_);
+            s.expanded = view()->isExpanded(node_);
             s.collapsed = !s.expanded;
         }
         if (checkable()) {
@@ -122,8 +110,8 @@ class NodeReader : public PartReader, public QAccessibleActionInterface {
     void doAction(const QString& name) override {
         if (name != kToggle() || !checkable()) return;
         // As a click on its box: the check box's change is what the tree's owner acts on.
-        view_->model()->setData(node_, check() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
-                                Qt::CheckStateRole);
+        view()->model()->setData(node_, check() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                                 Qt::CheckStateRole);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -150,7 +138,7 @@ class HeadingReader : public PartReader {
   public:
     explicit HeadingReader(TreeView* view) : PartReader(view) {}
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && view_ ? view_->accessibleName() : QString();
+        return t == QAccessible::Name && view() ? view()->accessibleName() : QString();
     }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override {

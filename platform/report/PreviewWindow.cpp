@@ -21,6 +21,7 @@
 #include "forms/ComboBase.h"
 #include "forms/EditReader.h"
 #include "forms/Presenter.h"
+#include "forms/ReadingKeys.h"
 #include "report/DataReport.h"
 #include "report/PagePainter.h"
 
@@ -31,10 +32,10 @@ constexpr int kGap = 12;  // pixels around and between the pages
 constexpr double kTwipsPerPixel = 15.0;
 
 // The pages one below the other; only the pages in view are painted. It takes the focus: a
-// reader reads what the pages paint in reading order through its text (PageReader below), the
-// Up and Down keys move the caret line by line and bring the line into view, framed; the other
-// keys scroll the pages as the scroll area's.
-class PageView : public QWidget {
+// reader reads what the pages paint in reading order through its text (PageReader below), and
+// the keys of a text shown for reading (forms/ReadingKeys.h) move the caret through it and bring
+// its line into view, framed; a screen's height is the scroll area's.
+class PageView : public QWidget, public forms::ReadingLines {
   public:
     PageView(DataReport& report, const double& zoom, QScrollArea* scroll)
         : QWidget(scroll), report_(report), zoom_(zoom), scroll_(scroll) {
@@ -67,19 +68,20 @@ class PageView : public QWidget {
     void setCaret(int offset) {
         refreshText();
         caret_ = std::clamp(offset, 0, int(text_.size()));
-        if (const Line* l = lineAt(caret_)) {
+        // Told before the scroll bars' change (forms/ReadingKeys.h).
+        QAccessibleTextCursorEvent moved(this, caret_);
+        QAccessible::updateAccessibility(&moved);
+        if (const Line* l = lineHolding(caret_)) {
             const QRect r = onScreen(*l);
             scroll_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kGap,
                                    r.height() / 2 + kGap);
         }
         update();
-        QAccessibleTextCursorEvent moved(this, caret_);
-        QAccessible::updateAccessibility(&moved);
     }
     // The line's band on the view (nullptr past the last line).
     QRect lineRect(int offset) const {
         refreshText();
-        const Line* l = lineAt(offset);
+        const Line* l = lineHolding(offset);
         return l ? onScreen(*l) : QRect();
     }
     int offsetAt(const QPoint& at) const {
@@ -88,6 +90,47 @@ class PageView : public QWidget {
             if (onScreen(l).contains(at)) return l.start;
         }
         return -1;
+    }
+
+    // ---- Its lines, for the keys
+    QString readingText() const override { return readText(); }
+    int lineCount() const override {
+        refreshText();
+        return std::max(1, int(lines_.size()));
+    }
+    int lineAt(int offset) const override {
+        refreshText();
+        const Line* l = lineHolding(offset);
+        return l ? int(l - lines_.data()) : 0;
+    }
+    int lineStart(int line) const override {
+        refreshText();
+        return line < int(lines_.size()) ? lines_[size_t(line)].start : 0;
+    }
+    int lineLength(int line) const override {
+        refreshText();
+        if (line >= int(lines_.size())) return 0;
+        const int next =
+            line + 1 < int(lines_.size()) ? lines_[size_t(line) + 1].start : int(text_.size());
+        return next - 1 - lines_[size_t(line)].start;
+    }
+    // The first line at least a screen's height below the caret's line (the last when none is),
+    // or the last at least a screen's height above it (the first).
+    int screenMoved(int caret, int step) const override {
+        refreshText();
+        if (lines_.empty()) return 0;
+        const int from = lineAt(caret);
+        const int height = scroll_->viewport()->height();
+        const int target = onScreen(lines_[size_t(from)]).top() + step * height;
+        int to = step > 0 ? int(lines_.size()) - 1 : 0;
+        for (int i = from + step; i >= 0 && i < int(lines_.size()); i += step) {
+            const int top = onScreen(lines_[size_t(i)]).top();
+            if (step > 0 ? top >= target : top <= target) {
+                to = i;
+                break;
+            }
+        }
+        return lines_[size_t(to)].start;
     }
 
   protected:
@@ -119,13 +162,10 @@ class PageView : public QWidget {
         }
     }
     void keyPressEvent(QKeyEvent* event) override {
-        const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-        if (plain && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
-            refreshText();
-            const Line* now = lineAt(caret_);
-            const int at = now ? int(now - lines_.data()) : int(lines_.size());
-            const int to = event->key() == Qt::Key_Down ? at + 1 : at - 1;
-            if (to >= 0 && to < int(lines_.size())) setCaret(lines_[size_t(to)].start);
+        // The pages select nothing: a key with Shift moves as without it.
+        if (const std::optional<forms::ReadingMove> move =
+                forms::readingMove(event, *this, caret_)) {
+            setCaret(move->offset);
             event->accept();
             return;
         }
@@ -156,7 +196,8 @@ class PageView : public QWidget {
                        l.rect.height() * scale());
         return r.toAlignedRect().translated(pageRect(l.page).topLeft());
     }
-    const Line* lineAt(int offset) const {
+    // The line holding `offset` (nullptr before the first: there is none).
+    const Line* lineHolding(int offset) const {
         const Line* found = nullptr;
         for (const Line& l : lines_) {
             if (l.start > offset) break;

@@ -13,7 +13,11 @@
 // - A print run that waits for its job: each of its notices is heard as "Please Wait" with its
 //   text while the run has the main window disabled.
 // - Help: read line by line from the topic; a link heard as a link, and Return on it reads on in
-//   its topic.
+//   its topic; Tab and Shift+Tab go on from the topic; a line that is a link heard by Down as it.
+// - The edit-check report, the print preview and the Status window read by the keys of a text:
+//   Ctrl+Home and Ctrl+End the first and the last line whole, Page Down and Page Up a screen's
+//   height, Ctrl+Right and Ctrl+Left the word.
+// - orca's log read whole: a speech line in another form fails the test.
 // - Export Certified's trees and Data modification: a tree heard at its current node as the
 //   focus comes into it, a node once per move with its check; a question heard with its answer
 //   given; the signer's statement once.
@@ -57,6 +61,31 @@ size_t walkIndex(const char* screen) {
     return static_cast<size_t>(&walkOf(screen) - walks().data());
 }
 
+// orca's log read as orca 43 writes it: each way it speaks read to its text; a speech line in
+// any other form is unreadable (and fails the test that reads it), and the line still being
+// written at the log's end is neither.
+TEST(OrcasLog, EveryUtteranceIsReadAndASpeechLineOfAnotherFormIsUnreadable) {
+    const QString voice = QStringLiteral("{'family': {'name': 'english', 'gender': 'male'}}");
+    const QStringList log = {
+        QStringLiteral("10:00:00.000001 - SYNC: 3"),
+        QStringLiteral("10:00:00.000002 - SPEECH OUTPUT: 'Help topics read only document'") + voice,
+        QStringLiteral("10:00:00.000003 - SPEECH OUTPUT: 'A-5' voice=uppercase") + voice,
+        QStringLiteral("10:00:00.000004 - SPEECH OUTPUT: 'e' ") + voice,
+        QStringLiteral("10:00:00.000005 - SPEECH OUTPUT: 'notification Saved.'[") + voice + "]",
+        QStringLiteral("10:00:00.000006 - SPEECH OUTPUT: 'blank'None"),
+        QStringLiteral("10:00:00.000007 - SPEECH OUTPUT: 'two"),
+        QStringLiteral("                  lines'") + voice,
+        // Another form: no quotes round the text.
+        QStringLiteral("10:00:00.000008 - SPEECH OUTPUT: Printing Reports ") + voice,
+        QStringLiteral("10:00:00.000009 - SPEECH OUTPUT: 'still being writ"),
+    };
+    QStringList unreadable;
+    const std::vector<QString> said = utterancesOf(log.join(QLatin1Char('\n')), &unreadable);
+    EXPECT_EQ(said, (std::vector<QString>{"Help topics read only document", "A-5", "e",
+                                          "notification Saved.", "blank", "two\nlines"}));
+    EXPECT_EQ(unreadable, QStringList{log[8]});
+}
+
 class WhatOrcaSays : public OrcaBeside {
   protected:
     // Tab, at most `tries` times, until orca names a report's pages: the index of what it said
@@ -80,6 +109,70 @@ class WhatOrcaSays : public OrcaBeside {
             if (n.window.startsWith(window) && n.role == QLatin1String("text") && n.has("focused"))
                 return n.name;
         return {};
+    }
+
+    // Help's text as the help file the program ships gives it.
+    bool readHelpFile(QTextDocument& topics) const {
+        QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no help file " << file.fileName().toStdString();
+            return false;
+        }
+        topics.setHtml(QString::fromUtf8(file.readAll()));
+        return true;
+    }
+
+    // The text of the report's pages shown as the reader finds it, line by line (none when the
+    // reader finds no pages with a text).
+    QStringList pagesLines() const {
+        QStringList lines;
+        waitFor([&] {
+            for (const Node& n : bus_.tree(program_.pid())) {
+                if (n.role != QLatin1String("document frame") || n.text.isEmpty()) continue;
+                lines = n.text.split(QLatin1Char('\n'));
+                if (lines.back().isEmpty()) lines.removeLast();
+                return true;
+            }
+            return false;
+        });
+        return lines;
+    }
+
+    // The keys of a text shown for reading, on the one with the focus whose lines are `lines`, each
+    // heard first as what it reaches: Ctrl+End and Ctrl+Home the last and the first line whole;
+    // Page Down a line a screen's height down (more than the next), Page Up one back above it;
+    // Ctrl+Right and Ctrl+Left the first line's first word.
+    void readByTheKeys(const QStringList& lines) {
+        ASSERT_GT(lines.size(), 2);
+        // A line as it is said: an empty one as blank.
+        const auto spoken = [](const QString& line) {
+            return line.trimmed().isEmpty() ? QStringLiteral("blank") : line.trimmed();
+        };
+        const auto heard = [&](const char* key) {
+            const auto at = keysHeard(key, key, [](const QString&) { return true; });
+            return at ? orca_.said()[*at].trimmed() : QString();
+        };
+        // The first line from `from` on that is said as `said`; -1 where none is.
+        const auto lineOf = [&](const QString& said, qsizetype from) {
+            for (qsizetype i = from; i < lines.size(); ++i)
+                if (spoken(lines[i]) == said) return i;
+            return qsizetype(-1);
+        };
+        EXPECT_EQ(heard("ctrl+End").toStdString(), spoken(lines.back()).toStdString());
+        EXPECT_EQ(heard("ctrl+Home").toStdString(), spoken(lines.front()).toStdString());
+        const QString down = heard("Next");
+        const qsizetype reached = lineOf(down, 2);
+        EXPECT_GE(reached, 2) << "Page Down: \"" << down.toStdString() << "\"";
+        const QString up = heard("Prior");
+        const qsizetype back = lineOf(up, 0);
+        EXPECT_TRUE(back >= 0 && back < reached) << "Page Up: \"" << up.toStdString() << "\"";
+        desktop_.key("ctrl+Home");
+        const QString first = lines.front().trimmed();
+        const QString word = heard("ctrl+Right");
+        EXPECT_TRUE(!word.isEmpty() && word.size() < first.size() && first.startsWith(word) &&
+                    !first.at(word.size()).isLetterOrNumber())
+            << "Ctrl+Right on \"" << first.toStdString() << "\": \"" << word.toStdString() << "\"";
+        EXPECT_EQ(heard("ctrl+Left").toStdString(), word.toStdString());
     }
 
     // The walk's screen stored for its LEA, as a save leaves its status row (saved at 10:00), and
@@ -140,8 +233,7 @@ TEST_P(WhatOrcaSaysOfAScreen, TenTabsAreEachHeardWithTheBoxsLineCaptionAndColumn
             QStringLiteral("^%1\\.?$").arg(QRegularExpression::escape(figure.captured(1))));
         for (size_t j = *at + 2; figure.hasMatch() && j < said.size(); ++j) {
             EXPECT_FALSE(alone.match(said[j]).hasMatch())
-                << box.toStdString() << ": its figure again in \"" << said[j].toStdString()
-                << "\"";
+                << box.toStdString() << ": its figure again in \"" << said[j].toStdString() << "\"";
         }
     }
 }
@@ -215,6 +307,7 @@ TEST_F(WhatOrcaSays, ARefusalThePageSaveAndTheReportsLinesAreHeardAsTheyAre) {
         }
     }
     EXPECT_TRUE(found) << "the finding was never heard whole";
+    readByTheKeys(pagesLines());
     desktop_.key("Escape");
     EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
 }
@@ -387,10 +480,9 @@ TEST_F(WhatOrcaSays, OpenTheDatabaseIsHeardByItsTitleThenTheFirstWayWithWhatItHo
     ASSERT_TRUE(way) << orca_.saidSince(from).toStdString();
     ASSERT_TRUE(orca_.sync(program_.pid()));
     const std::vector<QString> said = orca_.said();
-    const auto title =
-        std::find_if(said.begin() + long(from), said.end(), [](const QString& s) {
-            return s.contains(QLatin1String("Open the Database"));
-        });
+    const auto title = std::find_if(said.begin() + long(from), said.end(), [](const QString& s) {
+        return s.contains(QLatin1String("Open the Database"));
+    });
     ASSERT_NE(title, said.end()) << orca_.saidSince(from).toStdString();
     EXPECT_LE(size_t(title - said.begin()), *way) << orca_.saidSince(from).toStdString();
     bool figures = false;
@@ -440,6 +532,7 @@ TEST_F(WhatOrcaSays, AClosedCellOfThePreviewIsHeardBlankByItsColumn) {
     ASSERT_TRUE(line) << "no line A-5 heard:\n" << orca_.saidSince(*pages).toStdString();
     EXPECT_TRUE(orca_.said()[*line].contains(QLatin1String("Elementary blank")))
         << orca_.said()[*line].toStdString();
+    readByTheKeys(pagesLines());
     desktop_.key("Escape");
 }
 
@@ -631,16 +724,9 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByL
                               [&](const QString& s) { return s.trimmed() == line; }))
             << "line " << i << ": \"" << line.toStdString() << "\"";
     }
-    // Ctrl+End and Ctrl+Home from down the account: its last line and then its first, each whole
-    // and first (not a letter of it alone).
-    for (const auto& [key, line] : {std::pair{"ctrl+End", spoken(lines.back())},
-                                    std::pair{"ctrl+Home", spoken(lines.front())}}) {
-        const auto at = keysHeard(key, key, [](const QString&) { return true; });
-        ASSERT_TRUE(at);
-        EXPECT_EQ(orca_.said()[*at].trimmed().toStdString(), line.toStdString())
-            << key << ": orca said\n"
-            << orca_.saidSince(*at).toStdString();
-    }
+    // From down the account, the other keys: Ctrl+End and Ctrl+Home its last line and then its
+    // first, each whole and first (not a letter of it alone), and the rest.
+    readByTheKeys(lines);
     desktop_.key("alt+e");
     ASSERT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
     ASSERT_TRUE(program_.waitActiveInProgram(main_.id));
@@ -658,10 +744,8 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByL
 TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
     const auto screen = screenWithABox(walkOf("School District Attendance"));
     ASSERT_TRUE(screen);
-    QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     QTextDocument topics;
-    topics.setHtml(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(readHelpFile(topics));
     const QString text = topics.toPlainText().simplified();
     const auto opened = keysHeard("F1", "F1 on the screen", [](const QString& s) {
         return s.startsWith(QLatin1String("Help topics read only document"));
@@ -685,14 +769,77 @@ TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
     EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
 }
 
+// Help read from a screen's topic: Tab goes to the next link from there (not to the first of the
+// contents, which come before every topic) and Shift+Tab to the one before it, each heard as a
+// link; a line that is a link, read by Down, is heard as that link.
+TEST_F(WhatOrcaSays, HelpsTabGoesOnFromTheTopicAndALinkReadByDownIsHeardAsALink) {
+    const auto screen = screenWithABox(walkOf("School District Attendance"));
+    ASSERT_TRUE(screen);
+    QTextDocument topics;
+    ASSERT_TRUE(readHelpFile(topics));
+    // Help's links in order, where each begins and whether it is its line's whole text; where
+    // the screen's topic begins.
+    struct Link {
+        int at;
+        QString text;
+        bool whole;
+    };
+    std::vector<Link> links;
+    int topic = -1;
+    for (QTextBlock b = topics.begin(); b.isValid(); b = b.next()) {
+        if (topic < 0 && b.text().startsWith(QLatin1String("District Attendance: Regular")))
+            topic = b.position();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().anchorHref().isEmpty()) continue;
+            links.push_back({f.position(), f.text(), f.text() == b.text()});
+        }
+    }
+    const auto next = std::find_if(links.begin(), links.end(),
+                                   [&](const Link& l) { return topic >= 0 && l.at >= topic; });
+    ASSERT_TRUE(next != links.end() && next != links.begin()) << "no link after the topic";
+    const auto firstWhole =
+        std::find_if(links.begin(), links.end(), [](const Link& l) { return l.whole; });
+    ASSERT_TRUE(firstWhole != links.end() && firstWhole + 1 != links.end() && firstWhole[1].whole);
+
+    ASSERT_TRUE(keysHeard("F1", "F1 on the screen", [](const QString& s) {
+        return s.startsWith(QLatin1String("Help topics read only document"));
+    }));
+    ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$")));
+    const auto isLink = [](const QString& s) { return s.endsWith(QLatin1String(" link.")); };
+    for (const auto& [key, link] : {std::pair{"Tab", next->text}, {"shift+Tab", next[-1].text}}) {
+        const auto heard = keysHeard(key, key, isLink);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(orca_.said()[*heard].toStdString(), (link + " link.").toStdString())
+            << "heard after " << key << ":\n"
+            << orca_.saidSince(*heard).toStdString();
+    }
+
+    // Down from help's beginning to its first line that is a link: heard as the link, and the
+    // next line, a link too.
+    desktop_.key("ctrl+Home");
+    std::optional<size_t> heard;
+    for (int down = 0; down < 8 && !heard; ++down) {
+        const auto line = keysHeard("Down", "Down in help", [](const QString&) { return true; });
+        ASSERT_TRUE(line);
+        if (isLink(orca_.said()[*line])) heard = line;
+    }
+    ASSERT_TRUE(heard) << "Down read no link";
+    EXPECT_EQ(orca_.said()[*heard].toStdString(), (firstWhole->text + " link.").toStdString());
+    const auto second =
+        keysHeard("Down", "Down to the next link", [](const QString&) { return true; });
+    ASSERT_TRUE(second);
+    EXPECT_EQ(orca_.said()[*second].toStdString(), (firstWhole[1].text + " link.").toStdString());
+    desktop_.key("Escape");
+    EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
+}
+
 // Help's links: Tab onto one is heard as a link by its text; Return on it says the topic it
 // leads to by its heading, and Down reads on in that topic, not in the list the link stood in.
 TEST_F(WhatOrcaSays, AHelpLinkIsHeardAsALinkAndFollowingItReadsOnInItsTopic) {
     ASSERT_TRUE(mainWithTheScreenListed(walkOf("School District Attendance")));
-    QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     QTextDocument topics;
-    topics.setHtml(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(readHelpFile(topics));
     // The link to the logon topic, its heading and the paragraph after it, as the file has them.
     QString link, heading, paragraph;
     for (QTextBlock b = topics.begin(); b.isValid(); b = b.next()) {
@@ -714,6 +861,8 @@ TEST_F(WhatOrcaSays, AHelpLinkIsHeardAsALinkAndFollowingItReadsOnInItsTopic) {
         return s.startsWith(QLatin1String("Help topics read only document"));
     }));
     ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$")));
+    // From help's beginning, its contents, Tab goes from link to link.
+    desktop_.key("ctrl+Home");
     std::optional<size_t> onLink;
     for (int tab = 0; tab < 6 && !onLink; ++tab) {
         const auto heard =

@@ -1,6 +1,8 @@
 // A screen reader beside the program (ScreenReader.h).
 #include "gui/harness/ScreenReader.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -169,7 +171,7 @@ bool Orca::sync(qint64 pid, int ms) {
     return waitFor([&] { return readAll(log_).contains(answer); }, ms);
 }
 
-std::vector<QString> Orca::said() const {
+std::vector<QString> utterancesOf(const QString& log, QStringList* unreadable) {
     // "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" and the voice after it, as orca writes it for
     // each way it speaks: a voice's name (" voice=uppercase"), then the voice itself, or the list
     // of voices of a message, straight after the text or, for a character, after a space; an
@@ -179,14 +181,32 @@ std::vector<QString> Orca::said() const {
                        "(?:\\{.*\\}|\\[.*\\]|None)?$"),
         QRegularExpression::DotMatchesEverythingOption);
     std::vector<QString> out;
-    const QStringList lines = readAll(log_).split(QLatin1Char('\n'));
+    const QStringList lines = log.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines[i].contains(QLatin1String(" - SPEECH OUTPUT: '"))) continue;
+        if (!lines[i].contains(QLatin1String(" - SPEECH OUTPUT: "))) continue;
         QString entry = lines[i];
         while (i + 1 < lines.size() && lines[i + 1].startsWith(QString(18, QLatin1Char(' '))))
             entry += QLatin1Char('\n') + lines[++i].mid(18);
+        // The last line may be one orca is still writing: it is read once it ends.
+        if (i + 1 == lines.size()) break;
         const QRegularExpressionMatch m = speech.match(entry);
-        if (m.hasMatch()) out.push_back(m.captured(1));
+        if (m.hasMatch()) {
+            out.push_back(m.captured(1));
+        } else if (unreadable) {
+            unreadable->append(entry);
+        }
+    }
+    return out;
+}
+
+std::vector<QString> Orca::said() const {
+    QStringList unreadable;
+    std::vector<QString> out = utterancesOf(readAll(log_), &unreadable);
+    // An utterance the reader cannot read would pass every "not said" check unheard.
+    for (const QString& entry : std::as_const(unreadable)) {
+        if (reported_.contains(entry)) continue;
+        reported_.insert(entry);
+        ADD_FAILURE() << "orca said what its log's reader cannot read:\n" << entry.toStdString();
     }
     return out;
 }

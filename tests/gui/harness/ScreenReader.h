@@ -18,6 +18,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -98,6 +99,11 @@ class AccessibilityBus {
     bool ok_ = false;
 };
 
+// What orca said, in order, read from its debug log `log`: one utterance each, the text it spoke
+// without its voice. A speech line of the log that is not in the form orca writes goes to
+// `unreadable` (a line still being written at the log's end is neither).
+std::vector<QString> utterancesOf(const QString& log, QStringList* unreadable);
+
 // orca on the bus, with no speech server, no braille and no echo of the keys typed: what it
 // would say is what its log says, one utterance at a time, in order.
 class Orca {
@@ -115,7 +121,8 @@ class Orca {
     // window that opens tells orca of each of its controls and of every box's text, and orca
     // works through them one at a time, slowly on a machine whose every core is busy.
     bool sync(qint64 pid, int ms = 4 * rwtest::kWaitMs);
-    // Everything orca has said so far, one utterance each, in order.
+    // Everything orca has said so far, one utterance each, in order. A speech line that cannot
+    // be read fails the test, once.
     std::vector<QString> said() const;
     // How many utterances were said so far: what comes after it is said after this moment.
     size_t mark() const { return said().size(); }
@@ -133,6 +140,7 @@ class Orca {
     QString log_;
     QProcess orca_;
     int syncs_ = 0;
+    mutable QSet<QString> reported_;
 };
 
 }  // namespace gui

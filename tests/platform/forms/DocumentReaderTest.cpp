@@ -17,6 +17,36 @@ using namespace forms;
 
 namespace {
 
+// A text of links read as a document, shown with the focus; its keys' moves are followed once
+// each key has acted.
+struct LinkedText {
+    QTextBrowser text;
+    QAccessibleInterface* reader = nullptr;
+    LinkedText(const QString& html, int width, int height) {
+        readAsDocument(&text);
+        text.setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+        text.setHtml(html);
+        text.resize(width, height);
+        text.show();
+        text.setFocus();
+        reader = QAccessible::queryAccessibleInterface(&text);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(&text, k, m);
+        QCoreApplication::processEvents();
+    }
+    // The document's child: the link the keys are on, by its name.
+    QString child() const {
+        if (reader->childCount() == 0) return QStringLiteral("<none>");
+        QAccessibleInterface* link = reader->child(0);
+        if (!link) return QStringLiteral("<null>");
+        EXPECT_EQ(link->role(), QAccessible::Link);
+        EXPECT_EQ(reader->indexOfChild(link), 0);
+        EXPECT_EQ(link->parent(), reader);
+        return link->text(QAccessible::Name);
+    }
+};
+
 TEST(DocumentReader, ReadsTheLinesAsTheTextLaysThemOutEachWhole) {
     QTextBrowser text;
     readAsDocument(&text);
@@ -76,33 +106,15 @@ TEST(DocumentReader, ReadsTheLinesAsTheTextLaysThemOutEachWhole) {
 // The document's child as the keys go: Tab to each link whole, none once they leave it, nor for
 // a selection of part of a link.
 TEST(DocumentReader, TheLinkTheKeysAreOnIsItsOneChildNamedByItsText) {
-    QTextBrowser text;
-    readAsDocument(&text);
-    text.setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     // A link within a paragraph, and links that are their list items' whole text.
-    text.setHtml(
-        QStringLiteral("<p>See <a href=\"#one\">Logging on</a> first.</p><ul><li><a "
-                       "href=\"#two\">Printing</a></li><li><a "
-                       "href=\"#three\">Contacts</a></li></ul>"));
-    text.resize(300, 200);
-    text.show();
-    text.setFocus();
-    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&text);
-    ASSERT_TRUE(reader);
-    // The keys' moves are followed once each key has acted.
-    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(&text, k, m);
-        QCoreApplication::processEvents();
-    };
-    const auto child = [&]() -> QString {
-        if (reader->childCount() == 0) return QStringLiteral("<none>");
-        QAccessibleInterface* link = reader->child(0);
-        if (!link) return QStringLiteral("<null>");
-        EXPECT_EQ(link->role(), QAccessible::Link);
-        EXPECT_EQ(reader->indexOfChild(link), 0);
-        EXPECT_EQ(link->parent(), reader);
-        return link->text(QAccessible::Name);
-    };
+    LinkedText shown(QStringLiteral("<p>See <a href=\"#one\">Logging on</a> first.</p><ul><li><a "
+                                    "href=\"#two\">Printing</a></li><li><a "
+                                    "href=\"#three\">Contacts</a></li></ul>"),
+                     300, 200);
+    ASSERT_TRUE(shown.reader);
+    QTextBrowser& text = shown.text;
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { shown.key(k, m); };
+    const auto child = [&] { return shown.child(); };
     EXPECT_EQ(child(), "<none>");
     key(Qt::Key_Tab);
     EXPECT_EQ(child(), "Logging on");
@@ -121,6 +133,65 @@ TEST(DocumentReader, TheLinkTheKeysAreOnIsItsOneChildNamedByItsText) {
     key(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(text.textCursor().selectedText().size(), 1);
     EXPECT_EQ(child(), "<none>");
+}
+
+// Tab and Shift+Tab go to the next and the previous link from where the caret reads (not the
+// text's first link: help's contents come before every topic); Up and Down onto a line that is
+// one link whole come to that link as Tab does, and onto a line of text leave the caret in it.
+TEST(DocumentReader, TabGoesOnFromTheCaretAndALineThatIsALinkIsComeToAsTheLink) {
+    LinkedText shown(
+        QStringLiteral(
+            "<ul><li><a href=\"#a\">Alpha</a></li><li><a href=\"#b\">Beta</a></li></ul>"
+            "<h2>Printing</h2><p>Text of the topic.</p><p>See <a href=\"#c\">Logging on</a> "
+            "first.</p><ul><li><a href=\"#d\">Gamma</a></li></ul>"),
+        400, 300);
+    ASSERT_TRUE(shown.reader);
+    QTextBrowser& text = shown.text;
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { shown.key(k, m); };
+    const auto child = [&] { return shown.child(); };
+    const auto caretAt = [&](const QString& what) {
+        QTextCursor c(text.document());
+        c.setPosition(int(text.toPlainText().indexOf(what)));
+        text.setTextCursor(c);
+        QCoreApplication::processEvents();
+    };
+
+    struct Case {
+        const char* name;
+        QString from;  // where the caret reads
+        Qt::Key key;
+        QString link;  // the link the keys come to
+    };
+    const Case cases[] = {
+        {"Tab from a topic's heading", "Printing", Qt::Key_Tab, "Logging on"},
+        {"Tab from a line of text", "Text of", Qt::Key_Tab, "Logging on"},
+        {"Shift+Tab from a topic's heading", "Printing", Qt::Key_Backtab, "Beta"},
+        {"Tab from within a link", "ging on", Qt::Key_Tab, "Gamma"},
+        {"Shift+Tab from within a link", "ging on", Qt::Key_Backtab, "Logging on"},
+        {"Up from a heading onto a link's line", "Printing", Qt::Key_Up, "Beta"},
+        {"Down onto a link's line", "See", Qt::Key_Down, "Gamma"},
+        {"Down onto a line of text", "Printing", Qt::Key_Down, "<none>"},
+        {"Down onto a line with a link in its text", "Text of", Qt::Key_Down, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        caretAt(c.from);
+        ASSERT_EQ(child(), "<none>");
+        key(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(child(), c.link);
+        if (c.link != QLatin1String("<none>")) {
+            EXPECT_EQ(text.textCursor().selectedText(), c.link);
+        }
+    }
+    // From a link come to by Down, Down goes on to the next line and Tab to the next link.
+    caretAt(QStringLiteral("Alpha"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(child(), "Beta");
+    key(Qt::Key_Down);
+    EXPECT_EQ(child(), "<none>");
+    key(Qt::Key_Up);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(child(), "Logging on");
 }
 
 }  // namespace

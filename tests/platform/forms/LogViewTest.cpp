@@ -158,8 +158,9 @@ TEST(LogView, AScreenReaderReadsEachLineWhole) {
         }
         EXPECT_EQ(text->textAfterOffset(first, QAccessible::LineBoundary, &start, &end),
                   l + 1 < lines.size() ? lines[l + 1] : QString());
-        EXPECT_EQ(text->textAtOffset(first + 3, QAccessible::WordBoundary, &start, &end).trimmed(),
-                  QStringLiteral("LEA"));
+        // The word up to the next one's start, as a reader takes a word.
+        EXPECT_EQ(text->textAtOffset(first + 3, QAccessible::WordBoundary, &start, &end),
+                  QStringLiteral("LEA: "));
         // The line within one run of attributes: a reader speaks a line run by run, and a run
         // that ends where it begins leaves out the line's last character.
         text->attributes(first, &start, &end);
@@ -180,4 +181,40 @@ TEST(LogView, AScreenReaderReadsEachLineWhole) {
     // What the reader sets is the clerk's selection too.
     text->setSelection(0, 0, static_cast<int>(lines[0].size()));
     EXPECT_EQ(log->SelText(), lines[0]);
+}
+
+// Ctrl+Right and Ctrl+Left move from word to word, across lines too: the export's file-name line
+// is read word by word (a path's parts, its name and its extension), not spelled.
+TEST(LogView, CtrlRightAndCtrlLeftMoveFromWordToWord) {
+    Shown shown(QStringLiteral("Exported to /home/clerk/10980.dat\r\nDone."));
+    ASSERT_TRUE(shown.ready());
+    LogView* log = shown.log;
+    // The words' starts: "Exported", "to", "home", "clerk", "10980", "dat", then "Done" after
+    // the line end; the text's end after the last.
+    const std::vector<int> starts = {9, 13, 18, 24, 30, 34, 39};
+    QTest::keyClick(log, Qt::Key_Home, Qt::ControlModifier);
+    for (int start : starts) {
+        QTest::keyClick(log, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(log->caret(), start);
+    }
+    // A reader reads each word up to the next one's start within its line, as the key passes
+    // it: "Exported ", "to /", ..., "dat".
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(log)->textInterface();
+    ASSERT_TRUE(text);
+    const QString all = log->Text();
+    for (size_t i = 0; i < 6; ++i) {  // the first line's six words
+        const int from = i == 0 ? 0 : starts[i - 1];
+        int start = -1, end = -1;
+        EXPECT_EQ(text->textAtOffset(from + 1, QAccessible::WordBoundary, &start, &end),
+                  all.mid(from, std::min(starts[i], 33) - from));
+    }
+    for (auto start = starts.rbegin() + 1; start != starts.rend(); ++start) {
+        QTest::keyClick(log, Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(log->caret(), *start);
+    }
+    QTest::keyClick(log, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(log->caret(), 0);
+    // With Shift, the words passed are selected.
+    QTest::keyClick(log, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(log->SelText(), QStringLiteral("Exported "));
 }

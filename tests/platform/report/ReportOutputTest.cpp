@@ -719,3 +719,100 @@ TEST_F(ReportOutput, ThePreviewIsWorkedByKeyboard) {
         EXPECT_EQ(presenter.calls()[2].kind, forms::ScriptedPresenter::Kind::FileDialog);
     }
 }
+
+// The pages of a preview of several pages read by the keys of a text (forms/ReadingKeys.h), as a
+// screen reader hears them: each key puts the caret where it says and brings its line into view;
+// Page Down and Page Up go to the first line a screen's height from the caret's, Ctrl+Home and
+// Ctrl+End to the first and the last line, Ctrl+Right and Ctrl+Left from word to word.
+TEST_F(ReportOutput, ThePagesAreReadByTheKeysOfATextEachLineBroughtIntoView) {
+    TestPresenter presenter;
+    TestReport rpt(kPaged);
+    std::vector<Row> rows;
+    for (int i = 1; i <= 40; ++i) rows.push_back({Variant::Long(i)});
+    rpt.setDataSource(fabricate({{"N", ado::adInteger}}, rows));
+    presenter.answerModal([&](forms::Form& form) {
+        form.resize(700, 500);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QWidget* pages = nullptr;
+        for (QWidget* w : form.findChildren<QWidget*>())
+            if (w->accessibleName() == QLatin1String("Pages")) pages = w;
+        ASSERT_NE(pages, nullptr);
+        pages->setFocus();
+        QAccessibleTextInterface* read =
+            QAccessible::queryAccessibleInterface(pages)->textInterface();
+        ASSERT_NE(read, nullptr);
+        const QString text = read->text(0, read->characterCount());
+        QStringList lines = text.split(QLatin1Char('\n'));
+        lines.removeLast();  // after the last line's end
+        ASSERT_GT(lines.size(), 40);
+        const QWidget* viewport = pages->parentWidget();
+        // The top of the caret's line on the pages, and whether it is in view.
+        const auto top = [&] {
+            const QRect r = read->characterRect(read->cursorPosition());
+            return pages->mapFromGlobal(r.topLeft()).y();
+        };
+        const auto inView = [&] {
+            const QRect r = read->characterRect(read->cursorPosition());
+            return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()).contains(r);
+        };
+        const auto lineOfCaret = [&] {
+            int start = 0, end = 0;
+            return read->textAtOffset(read->cursorPosition(), QAccessible::LineBoundary, &start,
+                                      &end);
+        };
+        const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(pages, k, m);
+        };
+
+        key(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(lineOfCaret(), lines.back());
+        EXPECT_TRUE(inView()) << "Ctrl+End";
+        key(Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(read->cursorPosition(), 0);
+        EXPECT_EQ(lineOfCaret(), lines.front());
+        EXPECT_TRUE(inView()) << "Ctrl+Home";
+
+        // Down line by line past what the window shows, each line in view as it comes.
+        for (qsizetype i = 1; i < 30; ++i) {
+            key(Qt::Key_Down);
+            ASSERT_EQ(lineOfCaret(), lines[i]);
+            EXPECT_TRUE(inView()) << "Down to line " << i;
+        }
+        for (qsizetype i = 28; i >= 0; --i) {
+            key(Qt::Key_Up);
+            ASSERT_EQ(lineOfCaret(), lines[i]);
+            EXPECT_TRUE(inView()) << "Up to line " << i;
+        }
+
+        // Page Down: the first line at least a screen's height down; Page Up back up again.
+        const int height = viewport->height();
+        const int from = top();
+        key(Qt::Key_PageDown);
+        EXPECT_TRUE(inView()) << "Page Down";
+        const int down = top();
+        EXPECT_GE(down - from, height);
+        const qsizetype reached = lines.indexOf(lineOfCaret());
+        ASSERT_GT(reached, 0);
+        key(Qt::Key_Up);
+        EXPECT_LT(top() - from, height) << "a line before it a screen's height down";
+        key(Qt::Key_Down);
+        key(Qt::Key_PageUp);
+        EXPECT_TRUE(inView()) << "Page Up";
+        EXPECT_LE(top(), down - height);
+        key(Qt::Key_Down);
+        EXPECT_GT(top(), down - height) << "a line after it a screen's height up";
+
+        // Ctrl+Right and Ctrl+Left: the first line's words one by one.
+        const QStringList words = lines.front().split(QLatin1Char(' '));
+        ASSERT_GT(words.size(), 1);
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(read->cursorPosition(), int(words[0].size()) + 1);
+        key(Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(read->cursorPosition(), 0);
+        form.Unload();
+    });
+    rpt.Show(forms::vbModal);
+}
