@@ -103,6 +103,11 @@ void BatchScreen::taxParam() {
     changed();
 }
 
+// Once the list is open again, so that the clerk is where the type is chosen.
+void BatchScreen::askedForType() {
+    if (services_.focusType) services_.focusType();
+}
+
 void BatchScreen::reenable(bool withTax) {
     s_.startEnabled = s_.closeEnabled = s_.deleteEnabled = true;
     s_.frame1Enabled = s_.frame2Enabled = true;
@@ -161,6 +166,7 @@ void BatchScreen::start() {
     if (type().empty()) {
         ask("Please select a Batch process type!", forms::vbQuestion + forms::vbOKOnly);
         reenable(false);
+        askedForType();
         return;
     }
     if (!smallSchoolsChecked()) {
@@ -262,6 +268,7 @@ void BatchScreen::deleteWorksheets() {
     changed();
     if (type().empty()) {
         ask(" Please select a Batch process type!", forms::vbQuestion + forms::vbOKOnly);
+        askedForType();
         return;
     }
     const std::string what = type() == kDistrictType ? "district"

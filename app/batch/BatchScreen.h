@@ -43,6 +43,7 @@ struct BatchScreenServices {
     std::function<void()> pump;                       // lets pending events run once
     std::function<void(const std::string&)> showLog;  // the status window
     std::function<void()> changed;                    // the state changed: repaint
+    std::function<void()> focusType;                  // the type asked for: focus on the list
 };
 
 class BatchScreen {
@@ -67,6 +68,7 @@ class BatchScreen {
     void setControls();
     void changed();
     void reenable(bool withTax);
+    void askedForType();
     bool smallSchoolsChecked();
     bool taxRowsPresent();
     void runType();

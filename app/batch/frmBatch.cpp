@@ -94,6 +94,7 @@ frmBatch::frmBatch(clsGlobalParam context, batch::BatchScreenServices services, 
     txtTotCharter = numBox(Frame2, "txtTotCharter", "#,##0;(#,##0)", 1200);
 
     services.changed = [this] { refresh(); };
+    services.focusType = [this] { cboBatch->SetFocus(); };
     screen_ = std::make_unique<batch::BatchScreen>(std::move(context), std::move(services));
 
     connect(cboBatch, &forms::ComboBox::Click, this, [this] {

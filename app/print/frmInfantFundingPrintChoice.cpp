@@ -58,6 +58,7 @@ void frmInfantFundingPrintChoice::cmdView_Click() {
     if (optAllocation->Value()) return;
     forms::MsgBox(QStringLiteral("Please select report type"), forms::vbInformation,
                   QString::fromLatin1(kAppTitle));
+    optAllocationData->SetFocus();
 }
 
 void frmInfantFundingPrintChoice::cmdClose_Click() {

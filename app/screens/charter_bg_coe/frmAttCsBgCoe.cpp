@@ -304,6 +304,7 @@ bool frmAttCsBgCoe::SaveAllowed() {
     if (ceased()) {
         if (!trackChosen) {
             refuse(QString::fromLatin1(kSelectTrack));
+            days->focusQuestion(days->trackSpec().singleOption);
             return false;
         }
         const double single = days->ColumnValue(days->trackSpec().singleDays);
@@ -323,6 +324,7 @@ bool frmAttCsBgCoe::SaveAllowed() {
     }
     if (gp.ReportPeriod == 3 && !trackChosen) {
         refuse(QString::fromLatin1(kSelectTrack));
+        days->focusQuestion(days->trackSpec().singleOption);
         return false;
     }
     return true;

@@ -292,6 +292,7 @@ bool frmATT_CS_BG_U::SaveAllowed() {
     if (recordType_ != 2) {
         if ((annual || daysReported) && !trackChosen) {
             refuse(QString::fromLatin1(kSelectTrack));
+            days->focusQuestion(days->trackSpec().singleOption);
             return false;
         }
         if (daysReported && days->ColumnValue(QStringLiteral("NumberOfSchDayST")) == 0 &&

@@ -222,12 +222,14 @@ bool frmSciCs::SaveAllowed() {
     const bool trackChosen = days->SingleTrack() || days->MultiTrack();
     if (annual && !trackChosen) {
         refuse(kSelectTrack);
+        days->focusQuestion(days->trackSpec().singleOption);
         return false;
     }
     if (daysReported) {
         // Multi Track writes the listed track's row: without one there is nothing to write.
         if (!trackChosen || (days->MultiTrack() && trackToWrite() < 0)) {
             refuse(kSelectTrack);
+            days->focusQuestion(days->trackSpec().singleOption);
             return false;
         }
         if (days->ColumnValue(kSingleDays) == 0 && days->ColumnValue(kMultiDays) == 0) {

@@ -123,6 +123,7 @@ bool frmATT_CS_RL::SaveAllowed() {
     const bool chosen = days->SingleTrack() || days->MultiTrack();
     if ((GParam().ReportPeriod == 3 || ceased()) && !chosen) {
         refuse(kSelectTrack);
+        days->focusQuestion(days->trackSpec().singleOption);
         return false;
     }
     if (ceased() && days->ColumnValue(QStringLiteral("NumberOfSchDayST")) == 0 &&

@@ -275,6 +275,7 @@ void frmInfantFunding::Edited() {
 bool frmInfantFunding::SaveAllowed() {
     if (!ctlInfantFunding_11()->InPmtType().isEmpty()) return true;
     forms::MsgBox(QStringLiteral("Please select the payment recipient"), forms::vbInformation);
+    ctlInfantFunding_11()->focusList(QStringLiteral("txtInPmtType"));
     return false;
 }
 

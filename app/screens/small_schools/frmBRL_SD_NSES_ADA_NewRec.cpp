@@ -75,6 +75,7 @@ void frmBRL_SD_NSES_ADA_NewRec::cmdAddNew_Click() {
         if (!kind_) return;
         if (dcoSCHOOL->Text().isEmpty()) {
             forms::MsgBox(QString::fromLatin1(kind_->pickerNoChoice), forms::vbInformation);
+            dcoSCHOOL->SetFocus();
             return;
         }
         const int32_t school = vb::CLng(vb::Variant(dcoSCHOOL->BoundText().toStdString()));

@@ -652,7 +652,14 @@ OptionButton* EntryPage::Option(const QString& name) const {
 }
 
 bool EntryPage::focusQuestion(const QString& option) {
-    OptionButton* answer = Option(option);
+    return focusAskedFor(Option(option));
+}
+
+bool EntryPage::focusList(const QString& name) {
+    return focusAskedFor(List(name));
+}
+
+bool EntryPage::focusAskedFor(QWidget* answer) {
     if (!answer) return false;
     // Once the command that asks is over (its busy spell has the window disabled, and gives the
     // focus back to the control that had it as it ends).

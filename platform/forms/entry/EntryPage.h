@@ -101,6 +101,8 @@ class EntryPage : public UserControl, public focus::FocusPage {
     // A question asked for (a refusal naming it): once the command that asks is over, its page
     // shown and the focus on its answer `option`; false when the page has no such answer.
     bool focusQuestion(const QString& option);
+    // A list asked for, the same way; false when the page has no list `name`.
+    bool focusList(const QString& name);
 
     // The page's first stop that is open for entry (a box, an option, a check box, a list);
     // nullptr when every one is closed.
@@ -152,6 +154,7 @@ class EntryPage : public UserControl, public focus::FocusPage {
     bool focusNextPrevChild(bool next) override;
 
   private:
+    bool focusAskedFor(QWidget* answer);
     struct Column {
         QString name;
         NumBox* box;
