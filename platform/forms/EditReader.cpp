@@ -297,8 +297,8 @@ std::optional<LinkSpan> linkReached(const QTextEdit* text, const QKeyEvent* key)
     const bool plain = !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
     if (!plain) return std::nullopt;
     const QTextCursor c = text->textCursor();
-    const std::vector<LinkSpan> links = linksOf(text);
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !c.hasSelection()) {
+        const std::vector<LinkSpan> links = linksOf(text);
         const int at = c.position();
         if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)) {
             for (const LinkSpan& l : links)
@@ -317,12 +317,15 @@ std::optional<LinkSpan> linkReached(const QTextEdit* text, const QKeyEvent* key)
     if (!moved.movePosition(key->key() == Qt::Key_Down ? QTextCursor::Down : QTextCursor::Up))
         return std::nullopt;
     const LinkSpan line = laidOutLine(text, moved.position());
-    const QString all = text->toPlainText();
-    for (const LinkSpan& l : links) {
+    // The line's own text: the whole document's would be copied at every key.
+    const QTextBlock block = text->document()->findBlock(line.start);
+    const QString own = block.text();
+    const auto blank = [&](int from, int to) {
+        return own.mid(from - block.position(), to - from).trimmed().isEmpty();
+    };
+    for (const LinkSpan& l : linksOf(text)) {
         if (l.start < line.start || l.end > line.end) continue;
-        if (all.mid(line.start, l.start - line.start).trimmed().isEmpty() &&
-            all.mid(l.end, line.end - l.end).trimmed().isEmpty())
-            return l;
+        if (blank(line.start, l.start) && blank(l.end, line.end)) return l;
     }
     return std::nullopt;
 }
