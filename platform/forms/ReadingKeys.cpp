@@ -22,68 +22,55 @@ int ReadingLines::linesMoved(int caret, int lines) const {
     return lineStart(std::clamp(lineAt(caret) + lines, 0, lineCount() - 1));
 }
 
-namespace {
-
-using Key = QKeySequence::StandardKey;
-
-// Where a move takes the caret at `caret` on `line` of `lines`.
-using Offset = int (*)(const ReadingLines& lines, int caret, int line);
-
-// One move: its key, its key with Shift, and where it takes the caret.
-struct Move {
-    Key move, select;
-    bool byLines;
-    Offset offset;
-};
-
-int lineEnd(const ReadingLines& lines, int line) {
-    return lines.lineStart(line) + lines.lineLength(line);
-}
-
-const Move kMoves[] = {
-    {Key::MoveToNextLine, Key::SelectNextLine, true,
-     [](const ReadingLines& l, int caret, int) { return l.linesMoved(caret, 1); }},
-    {Key::MoveToPreviousLine, Key::SelectPreviousLine, true,
-     [](const ReadingLines& l, int caret, int) { return l.linesMoved(caret, -1); }},
-    {Key::MoveToNextPage, Key::SelectNextPage, true,
-     [](const ReadingLines& l, int caret, int) { return l.screenMoved(caret, 1); }},
-    {Key::MoveToPreviousPage, Key::SelectPreviousPage, true,
-     [](const ReadingLines& l, int caret, int) { return l.screenMoved(caret, -1); }},
-    {Key::MoveToNextWord, Key::SelectNextWord, false,
-     [](const ReadingLines& l, int caret, int) { return wordStart(l.readingText(), caret, 1); }},
-    {Key::MoveToPreviousWord, Key::SelectPreviousWord, false,
-     [](const ReadingLines& l, int caret, int) { return wordStart(l.readingText(), caret, -1); }},
-    {Key::MoveToNextChar, Key::SelectNextChar, false,
-     [](const ReadingLines&, int caret, int) { return caret + 1; }},
-    {Key::MoveToPreviousChar, Key::SelectPreviousChar, false,
-     [](const ReadingLines&, int caret, int) { return caret - 1; }},
-    {Key::MoveToStartOfLine, Key::SelectStartOfLine, false,
-     [](const ReadingLines& l, int, int line) { return l.lineStart(line); }},
-    {Key::MoveToStartOfBlock, Key::SelectStartOfBlock, false,
-     [](const ReadingLines& l, int, int line) { return l.lineStart(line); }},
-    {Key::MoveToEndOfLine, Key::SelectEndOfLine, false,
-     [](const ReadingLines& l, int, int line) { return lineEnd(l, line); }},
-    {Key::MoveToEndOfBlock, Key::SelectEndOfBlock, false,
-     [](const ReadingLines& l, int, int line) { return lineEnd(l, line); }},
-    {Key::MoveToStartOfDocument, Key::SelectStartOfDocument, false,
-     [](const ReadingLines&, int, int) { return 0; }},
-    // The last line's end: a view whose every line ends in a LF has no line after it.
-    {Key::MoveToEndOfDocument, Key::SelectEndOfDocument, false,
-     [](const ReadingLines& l, int, int) { return lineEnd(l, l.lineCount() - 1); }},
-};
-
-}  // namespace
-
 std::optional<ReadingMove> readingMove(const QKeyEvent* event, const ReadingLines& lines,
                                        int caret) {
-    for (const Move& move : kMoves) {
-        const bool select = event->matches(move.select);
-        if (!select && !event->matches(move.move)) continue;
-        const int offset = move.offset(lines, caret, lines.lineAt(caret));
-        return ReadingMove{std::clamp(offset, 0, int(lines.readingText().size())), select,
-                           move.byLines};
+    // Each move as its key, and with Shift as its selecting key.
+    const auto is = [event](QKeySequence::StandardKey move, QKeySequence::StandardKey select,
+                            bool* selecting) {
+        *selecting = event->matches(select);
+        return *selecting || event->matches(move);
+    };
+    ReadingMove m;
+    const int line = lines.lineAt(caret);
+    if (is(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, &m.select)) {
+        m.offset = lines.linesMoved(caret, 1);
+        m.byLines = true;
+    } else if (is(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, &m.select)) {
+        m.offset = lines.linesMoved(caret, -1);
+        m.byLines = true;
+    } else if (is(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, &m.select)) {
+        m.offset = lines.screenMoved(caret, 1);
+        m.byLines = true;
+    } else if (is(QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, &m.select)) {
+        m.offset = lines.screenMoved(caret, -1);
+        m.byLines = true;
+    } else if (is(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, &m.select)) {
+        m.offset = wordStart(lines.readingText(), caret, 1);
+    } else if (is(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, &m.select)) {
+        m.offset = wordStart(lines.readingText(), caret, -1);
+    } else if (is(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, &m.select)) {
+        m.offset = caret + 1;
+    } else if (is(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, &m.select)) {
+        m.offset = caret - 1;
+    } else if (is(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, &m.select) ||
+               is(QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock, &m.select)) {
+        m.offset = lines.lineStart(line);
+    } else if (is(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, &m.select) ||
+               is(QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock, &m.select)) {
+        m.offset = lines.lineStart(line) + lines.lineLength(line);
+    } else if (is(QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+                  &m.select)) {
+        m.offset = 0;
+    } else if (is(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
+                  &m.select)) {
+        // The last line's end: a view whose every line ends in a LF has no line after it.
+        const int last = lines.lineCount() - 1;
+        m.offset = lines.lineStart(last) + lines.lineLength(last);
+    } else {
+        return std::nullopt;
     }
-    return std::nullopt;
+    m.offset = std::clamp(m.offset, 0, int(lines.readingText().size()));
+    return m;
 }
 
 }  // namespace forms
