@@ -20,6 +20,7 @@
 #include "upgrade/LogFrames.h"
 #include "upgrade/RawFile.h"
 #include "upgrade/UpgradeParts.h"
+#include "upgrade/WholeCheck.h"
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
@@ -73,16 +74,6 @@ std::string whyNotOf(int code, const std::string& detail, const std::string& fol
            ")";
 }
 
-// The tables of the schema, not SQLite's own.
-std::vector<std::string> tablesOf(Database& db) {
-    std::vector<std::string> names;
-    Statement st(db.handle(),
-                 "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                 "'sqlite\\_%' ESCAPE '\\' ORDER BY name");
-    while (st.step()) names.push_back(st.text(0));
-    return names;
-}
-
 std::string quotedName(const std::string& name) {
     std::string out = "\"";
     for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -117,7 +108,7 @@ void checkAndCount(Database& db, OpenWay& way) {
     way.passes = way.damage.empty();
     std::vector<std::string> tables;
     try {
-        tables = tablesOf(db);
+        tables = tablesOf(db.handle());
     } catch (const SqliteError& e) {
         if (e.code() != SQLITE_CORRUPT && e.code() != SQLITE_NOTADB) throw;
         if (way.passes) way.damage = e.what();

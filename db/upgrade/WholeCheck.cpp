@@ -10,13 +10,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
+#include "build/Sqlite.h"
 #include "upgrade/LogFrames.h"
 #include "upgrade/RawFile.h"
 
@@ -28,18 +33,23 @@ namespace fs = std::filesystem;
 
 std::atomic<WholeCheckHook> hook{nullptr};
 
+// SQLite's count of the memory it holds takes one lock of the process at every allocation, which
+// the check's threads would queue on (two threads' checks took twice as long as one's); nothing
+// reads the count. Set before the process's first use of SQLite, which it must precede.
+const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 // File systems whose disk is another machine's, or that a program in user space serves: the
 // kernel cannot say that a write that returned is kept.
 bool remoteOrUserSpace(long type) {
     constexpr long kTypes[] = {
-        0x6969,                                   // NFS
-        0x517B,      0xFF534D42L, 0xFE534D42L,    // SMB, CIFS, SMB2
-        0x73757245,  0x5346414F,  0x6B414653,     // Coda, AFS
-        0x01021997,                               // 9P
-        0x65735546,                               // FUSE
-        0x00C36400,                               // Ceph
-        0x564C,                                   // NCP
-        0x7461636F,  0x01161970,                  // OCFS2, GFS2
+        0x6969,                                // NFS
+        0x517B,     0xFF534D42L, 0xFE534D42L,  // SMB, CIFS, SMB2
+        0x73757245, 0x5346414F,  0x6B414653,   // Coda, AFS
+        0x01021997,                            // 9P
+        0x65735546,                            // FUSE
+        0x00C36400,                            // Ceph
+        0x564C,                                // NCP
+        0x7461636F, 0x01161970,                // OCFS2, GFS2
     };
     return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
@@ -325,8 +335,9 @@ std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const st
     std::vector<std::pair<uint32_t, size_t>> roots = {{1, 0}};
     {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT tbl_name, rootpage FROM main.sqlite_master WHERE rootpage > 0",
-                               -1, &st, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(
+                db, "SELECT tbl_name, rootpage FROM main.sqlite_master WHERE rootpage > 0", -1, &st,
+                nullptr) != SQLITE_OK)
             return std::nullopt;
         while (sqlite3_step(st) == SQLITE_ROW) {
             const auto* name = sqlite3_column_text(st, 0);
@@ -372,8 +383,7 @@ std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const st
     if (!pageAt(1, bytes)) return std::nullopt;
     uint32_t freePages = bigEndian32(bytes, 36);
     for (uint32_t trunk = bigEndian32(bytes, 32); trunk != 0 && freePages > 0;) {
-        if (trunk > pages || owner[trunk] != kUnknown || !pageAt(trunk, bytes))
-            return std::nullopt;
+        if (trunk > pages || owner[trunk] != kUnknown || !pageAt(trunk, bytes)) return std::nullopt;
         owner[trunk] = kFree;
         --freePages;
         const uint32_t leaves = bigEndian32(bytes, 4);
@@ -401,6 +411,95 @@ std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const st
     }
     if (4 * theirs > 3 * trees) return std::nullopt;
     return std::vector<std::string>(tables.begin(), tables.end());
+}
+
+std::vector<std::string> tablesOf(sqlite3* db) {
+    std::vector<std::string> names;
+    Statement st(db,
+                 "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                 "'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+    while (st.step()) names.push_back(st.text(0));
+    return names;
+}
+
+std::string integrityOf(sqlite3* db, const std::string& name, int flags,
+                        const std::vector<std::string>& tables, bool everyTree) {
+    // SQLite's first message, "ok" where it has none.
+    auto firstOf = [](sqlite3* on, const std::string& pragma) {
+        Statement st(on, pragma);
+        return st.step() ? st.text(0) : std::string("ok");
+    };
+    auto ofTable = [&](sqlite3* on, const std::string& table) {
+        std::string name;
+        for (char c : table) name += c == '\'' ? std::string("''") : std::string(1, c);
+        return firstOf(on, "PRAGMA main.integrity_check('" + name + "')");
+    };
+    // Two threads beside the caller's, where the cores are there: each costs the process some
+    // 1.7 MiB more (its connection's schema and cache, its stack), and a third saved little.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const size_t shared =
+        everyTree ? tables.size() : tables.size() - std::min<size_t>(1, tables.size());
+    const size_t helpers = std::min<size_t>({cores > 1 ? cores - 1 : 0, 2, shared});
+    if (helpers == 0) {
+        if (everyTree) return firstOf(db, "PRAGMA main.integrity_check(1)");
+        for (const std::string& table : tables)
+            if (std::string m = ofTable(db, table); m != "ok") return m;
+        return "ok";
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex lock;
+    std::string first = "ok";
+    std::exception_ptr thrown;
+    auto found = [&](std::string message, std::exception_ptr e) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (first == "ok" && !thrown) {
+            first = std::move(message);
+            thrown = e;
+        }
+        failed = true;
+    };
+    // Takes the next table until none is left or a part found damage.
+    auto share = [&](sqlite3* on) {
+        for (size_t i; !failed && (i = next++) < tables.size();)
+            if (std::string m = ofTable(on, tables[i]); m != "ok") found(std::move(m), nullptr);
+    };
+    std::vector<std::thread> threads;
+    for (size_t n = 0; n < helpers; ++n)
+        threads.emplace_back([&] {
+            // Reads what `db` reads (the log's index is already built), writes nothing, and
+            // leaves the log to `db`'s close. One that cannot be opened leaves its share to the
+            // others.
+            std::unique_ptr<Database> own;
+            try {
+                own = std::make_unique<Database>(
+                    name,
+                    (flags & ~SQLITE_OPEN_READWRITE & ~SQLITE_OPEN_CREATE) | SQLITE_OPEN_READONLY);
+            } catch (const SqliteError&) {
+                return;
+            }
+            try {
+                sqlite3_db_config(own->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                sqlite3_busy_timeout(own->handle(), 5000);
+                // The check reads each page about once: a small cache loses no time.
+                sqlite3_exec(own->handle(), "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+                share(own->handle());
+            } catch (...) {
+                found({}, std::current_exception());
+            }
+        });
+    try {
+        if (everyTree) {
+            if (std::string m = firstOf(db, "PRAGMA main.quick_check(1)"); m != "ok")
+                found(std::move(m), nullptr);
+        }
+        share(db);
+    } catch (...) {
+        found({}, std::current_exception());
+    }
+    for (std::thread& t : threads) t.join();
+    if (thrown) std::rethrow_exception(thrown);
+    return first;
 }
 
 void setWholeCheckHook(WholeCheckHook h) {

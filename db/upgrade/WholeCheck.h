@@ -64,6 +64,20 @@ bool onLocalFixedDisk(const FileSystemAt& at, const DiskSystem& system);
 std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const std::string& log,
                                                            const WrittenFrames* frames = nullptr);
 
+// SQLite's integrity check of `tables`, each with its indexes, in the file the connection `db`
+// reads, and with `everyTree` SQLite's quick check of the whole file beside it (every tree, the
+// free list, each page used once): the two together are what PRAGMA integrity_check checks. The
+// check is bound by the processor on a file the start has just read, so on a machine of several
+// cores the tables are checked on read-only connections of their own on other threads, opened by
+// the `name` and `flags` that `db` was opened with, and the check takes about the time of its
+// largest part rather than of their sum. "ok", or the first message SQLite gave (the parts stop at
+// one); a page SQLite cannot read throws as it would on `db`.
+std::string integrityOf(sqlite3* db, const std::string& name, int flags,
+                        const std::vector<std::string>& tables, bool everyTree);
+
+// The tables of the file `db` reads, each checked with its indexes.
+std::vector<std::string> tablesOf(sqlite3* db);
+
 // Called as the start's whole check of a file begins, once the record says it is owed (for the
 // tests that stop a start in the middle of it). None in the program.
 using WholeCheckHook = void (*)();

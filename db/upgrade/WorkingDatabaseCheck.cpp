@@ -357,8 +357,8 @@ class WorkingDatabaseCheck {
         if (!side_.vouched || !side_.log || !side_.logFound.known || side_.journal || asItLies_)
             return false;
         const RecordRead read = readWriteRecord(database_);
-        return read.record && !read.damaged && !read.record->others &&
-               read.record->ofThisBoot() && onLocalFixedDisk(folder);
+        return read.record && !read.damaged && !read.record->others && read.record->ofThisBoot() &&
+               onLocalFixedDisk(folder);
     }
 
     // A journal or log taken in that the record cannot vouch for.
@@ -512,16 +512,14 @@ class WorkingDatabaseCheck {
     // the caller lets it: takeInOnClose).
     Opened openAtLastCommit(std::unique_ptr<Database>& db, Open how, bool check, bool full) {
         Opened o;
-        if (how == Open::TakeIn) {
-            db = std::make_unique<Database>(database_, SQLITE_OPEN_READWRITE);
+        // As it is, the unchanging file it is: nothing is made beside it, nothing locked.
+        const std::string name = how == Open::AsItIs ? fileUri(database_, kUnchanging) : database_;
+        const int flags = how == Open::TakeIn   ? SQLITE_OPEN_READWRITE
+                          : how == Open::Beside ? SQLITE_OPEN_READONLY
+                                                : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        db = std::make_unique<Database>(name, flags);
+        if (how == Open::TakeIn)
             sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        } else if (how == Open::Beside) {
-            db = std::make_unique<Database>(database_, SQLITE_OPEN_READONLY);
-        } else {
-            // The unchanging file it is: nothing is made beside it, nothing locked.
-            db = std::make_unique<Database>(fileUri(database_, kUnchanging),
-                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        }
         sqlite3_busy_timeout(db->handle(), 5000);
         o.version = userVersion(*db);
         o.missing = missingOwnTable(*db);
@@ -531,31 +529,20 @@ class WorkingDatabaseCheck {
                 if (const auto tables =
                         tablesTheLogWrites(db->handle(), beside_ + "-wal", side_.frames.get())) {
                     r_.checked = DatabaseCheck::Checked::LogsTables;
-                    for (const std::string& table : *tables) {
-                        Statement st(db->handle(),
-                                     "PRAGMA main.integrity_check('" + quoted(table) + "')");
-                        if (st.step() && st.text(0) != "ok") {
-                            o.check = st.text(0);
-                            break;
-                        }
-                    }
+                    o.check = integrityOf(db->handle(), name, flags, *tables, false);
                     return o;
                 }
             }
             if (full) wholeCheckBegins();
             r_.checked = DatabaseCheck::Checked::WholeFile;
-            Statement st(db->handle(),
-                         full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
-            if (st.step()) o.check = st.text(0);
+            if (full) {
+                o.check = integrityOf(db->handle(), name, flags, tablesOf(db->handle()), true);
+            } else {
+                Statement st(db->handle(), "PRAGMA quick_check(1)");
+                if (st.step()) o.check = st.text(0);
+            }
         }
         return o;
-    }
-
-    // A name between single quotes of SQL.
-    static std::string quoted(const std::string& name) {
-        std::string out;
-        for (char c : name) out += c == '\'' ? std::string("''") : std::string(1, c);
-        return out;
     }
 
     // 3. The file at its last committed state: its layout version, the program's tables, and its
@@ -614,8 +601,7 @@ class WorkingDatabaseCheck {
             return false;
         }
         // The record owes no whole check once one passed (its end takes the running boot).
-        if (r_.checked == DatabaseCheck::Checked::WholeFile && (takeIn || logJudged) &&
-            recordKept_)
+        if (r_.checked == DatabaseCheck::Checked::WholeFile && (takeIn || logJudged) && recordKept_)
             wholeCheckPassed(database_);
         // The program's own: what the crash left is taken in as the connection closes.
         takeInOnClose(db);

@@ -223,7 +223,7 @@ struct NoSymbol {
 };
 const NoSymbol kNoSymbol[] = {
     {"SQLITE_FCNTL_CKPT_START", "3.32", "db/upgrade/RecordingVfs.cpp"},
-    {"integrity_check('", "3.33", "db/upgrade/WorkingDatabaseCheck.cpp"},
+    {"integrity_check('", "3.33", "db/upgrade/WholeCheck.cpp"},
 };
 
 // The SQLite release the package asks for is one that has every call its binaries make: each
