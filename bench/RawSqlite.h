@@ -5,7 +5,9 @@
 // and the reason on stderr.
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -67,6 +69,20 @@ inline bool sameValue(sqlite3_stmt* a, sqlite3_stmt* b, int i) {
             const int na = sqlite3_column_bytes(a, i), nb = sqlite3_column_bytes(b, i);
             return na == nb && (na == 0 || std::memcmp(va, vb, static_cast<size_t>(na)) == 0);
         }
+    }
+}
+
+// Every file of the database at `path` (its log, its log's index, its record) and its folder
+// synced to the disk, so that the next side's work flushes nothing the last one left in the page
+// cache.
+inline void synced(const std::string& path) {
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    for (const std::string& name :
+         {path, path + "-wal", path + "-shm", path + "-record", folder.empty() ? "." : folder}) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::fsync(fd) != 0) die("cannot sync " + name);
+        ::close(fd);
     }
 }
 

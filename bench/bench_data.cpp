@@ -728,31 +728,17 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
     // each checkpoint's start and end with it. `cutShort`: after a checkpoint that a reader
     // holding its moment cut short, the reader holding it through the saves, so that every commit
     // brings the record's prediction up to date and no checkpoint gets past the reader.
+    // Each side in a fresh process, as a program that makes the saves is, its files synced
+    // first, so that neither side flushes what the other left in the page cache.
     auto thousandSaves = [](const std::string& path, bool cutShort) {
         return [path, cutShort] {
-            sqlite3* db = rawOpen(path);
-            sqlite3* reader = nullptr;
-            if (cutShort) {
-                reader = rawOpen(path);
-                sqlite3_stmt* st = rawPrepare(db, "PRAGMA wal_autocheckpoint");
-                const int automatic =
-                    sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-                sqlite3_finalize(st);
-                cutShortCheckpoint(db, reader);
-                sqlite3_wal_autocheckpoint(db, automatic);
-            }
-            const auto start = Clock::now();
-            saves(db, 10001, 1000, 20);
-            const double ms = msSince(start);
-            // The log restarted: SQLite's own checkpoints took the saves in as they went.
-            if (!cutShort && std::filesystem::file_size(path + "-wal") > 8u << 20)
-                die("no automatic checkpoint took the saves in");
-            if (reader) {
-                rawExec(reader, "COMMIT");
-                sqlite3_close(reader);
-            }
-            emptied(db);
-            sqlite3_close(db);
+            bench::synced(path);
+            const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --saves '" +
+                                        path + "' " + (cutShort ? "cut-short" : "plain");
+            FILE* child = popen(command.c_str(), "r");
+            double ms = -1;
+            if (!child || std::fscanf(child, "%lf", &ms) != 1 || pclose(child) != 0 || ms < 0)
+                die("the saves' side " + command + " gave no time");
             return ms;
         };
     };
@@ -762,10 +748,43 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
                             thousandSaves(kept, true), thousandSaves(plain, true)));
 }
 
+// In the child: a thousand saves of 20 rows on `path` (recordCost), its record kept where it has
+// one (the copy whose record is not kept has none), with the milliseconds printed.
+int savesChild(const std::string& path, bool cutShort) {
+    if (std::filesystem::exists(path + "-record") && rwdb::keepWriteRecord(path) != 0)
+        die("the record cannot be kept");
+    sqlite3* db = rawOpen(path);
+    sqlite3* reader = nullptr;
+    if (cutShort) {
+        reader = rawOpen(path);
+        sqlite3_stmt* st = rawPrepare(db, "PRAGMA wal_autocheckpoint");
+        const int automatic = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+        cutShortCheckpoint(db, reader);
+        sqlite3_wal_autocheckpoint(db, automatic);
+    }
+    const auto start = Clock::now();
+    saves(db, 10001, 1000, 20);
+    const double ms = msSince(start);
+    // The log restarted: SQLite's own checkpoints took the saves in as they went.
+    if (!cutShort && std::filesystem::file_size(path + "-wal") > 8u << 20)
+        die("no automatic checkpoint took the saves in");
+    if (reader) {
+        rawExec(reader, "COMMIT");
+        sqlite3_close(reader);
+    }
+    emptied(db);
+    sqlite3_close(db);
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--peak") return peakChild(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--saves")
+        return savesChild(argv[2], std::string(argv[3]) == "cut-short");
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     QTemporaryDir dir;
     if (!dir.isValid()) die("no temporary folder");

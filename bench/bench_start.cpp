@@ -11,9 +11,9 @@
 // the bytes each side read and the peak memory each added. A real start is a process of its
 // own, so each side of each round is timed in a fresh process (this program run again with
 // "--once"), and so is the check's first look at whether another program has the file (the
-// system's lock test, and its table of file locks where a lock is held). Medians of five rounds at least, the sides' order alternating.
-// Not a test: the numbers depend on the machine.
-// Run: bench_start [rounds] [scales...] (9 rounds at 1, 5 and 10 times by default)
+// system's lock test, and its table of file locks where a lock is held). Medians of five rounds at
+// least, the sides' order alternating. Not a test: the numbers depend on the machine. Run:
+// bench_start [rounds] [scales...] (9 rounds at 1, 5 and 10 times by default)
 
 #include <fcntl.h>
 #include <signal.h>
@@ -185,18 +185,6 @@ void recordOfAnotherBoot(const std::string& database) {
     if (file.write(*r) != 0) bench::die("the record cannot be written");
 }
 
-// Every file at `path`'s name and its folder on the disk, so that neither side's close (the
-// checkpoint's sync of the file) flushes what the kill or the copies left in the page cache.
-void synced(const std::string& path) {
-    for (const std::string& name : {path, path + "-wal", path + "-shm", path + "-record",
-                                    fs::path(path).parent_path().string()}) {
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        if (::fsync(fd) != 0) bench::die("cannot sync " + name);
-        ::close(fd);
-    }
-}
-
 void removeWithSideFiles(const std::string& path) {
     for (const char* side : {"", "-wal", "-shm", "-record"}) fs::remove(path + side);
 }
@@ -223,8 +211,8 @@ const char* checkedName(rwdb::DatabaseCheck::Checked checked) {
 
 // One side of one round, in this fresh process: "clean" and "killed" the start's check of `file`
 // (with `shipped`), "layout" raw SQLite's read of the layout, "locks" the check's look at
-// whether another program holds the file. Prints the milliseconds, the bytes read through the system, the
-// peak memory the work added (kB) and what the check checked of the file's pages.
+// whether another program holds the file. Prints the milliseconds, the bytes read through the
+// system, the peak memory the work added (kB) and what the check checked of the file's pages.
 int once(const std::string& what, const std::string& file, const std::string& shipped) {
     const bench::WorkPeak peak;
     const long long before = bench::bytesRead();
@@ -412,8 +400,10 @@ int main(int argc, char** argv) {
                 killedAfterASave(killed, raw, kind.save, contact, number);
                 if (kind.anotherBoot) recordOfAnotherBoot(killed);
                 out.logBytes.push_back(logBytes(killed));
-                synced(killed);
-                synced(raw);
+                // Neither side's close (the checkpoint's sync of the file) flushes what the kill or
+                // the copies left in the page cache.
+                bench::synced(killed);
+                bench::synced(raw);
                 const std::string row = kind.save == Save::OneRow
                                             ? std::to_string(contact) + " " + phoneOf(number)
                                             : "";
