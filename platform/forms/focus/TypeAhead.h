@@ -10,10 +10,12 @@
 // judged once that one has acted (read together, it would be judged on the state before). Its
 // owner, the window it waits for, by one rule (decide):
 //  - the window being opened (expectWindow: from the key, command or click that opens it, its
-//    load included, until it has come), unless the key was typed to a window shown since, which
-//    takes its own; where the window manager keeps it from the clerk, before it came or within
-//    kRefusedAfterMs of its map, also every key struck until the clerk's keys count again:
-//    kBoxReadyMs after the window system's time the program heard of it (a stamp);
+//    load included, until it has come), or a window of the program's the clerk clicked (its frame
+//    included) while it was not ready, until it has come, unless the key was typed to a window
+//    shown since, which takes its own; where the window manager keeps it from the clerk, before it
+//    came or within kRefusedAfterMs of its map or of the click, also every key struck until the
+//    clerk's keys count again: kKeptForItMs after a time the window system tells at or after the
+//    decline (the first it gives once the program has read of it);
 //  - beneath a modal window that is not a box, the modal window;
 //  - the next window (the window of the program that is active once it is ready) while a dialog
 //    is announced (DialogComing) or a button clicked by its access key has not run its click yet,
@@ -35,10 +37,11 @@
 //   gone     hidden or deleted after it showed                              the next window's
 //   not the  the window system's focus came to it and is on a window of    dropped, one beep
 //   clerk's  the program shown before it (given back, or the clerk left
-//            it); the window manager marks it as demanding attention, keeps
-//            it minimized or withdrawn, or has left it without the focus
-//            kRefusedAfterMs after its map (its show, while unmapped); or
-//            so kept while it was being opened, even if brought back since
+//            it: a click off it, the wheel's none); the window manager marks
+//            it as demanding attention, keeps it minimized or withdrawn, or
+//            has left it without the focus kRefusedAfterMs after its map
+//            (its show, while unmapped) or the click; or so kept while it was
+//            being opened or clicked, even if brought back since
 // One key is given again at a time, the next once the toolkit has delivered it (the key has
 // reached its window past every filter of the program's, or acted as a shortcut), and judged again
 // as it comes back. While a screen reader listens, the toolkit's bridge to it holds each key until
@@ -52,13 +55,15 @@
 // allowances run on the program's clock: the screen reader's, and the focus handed to a window
 // not viewable yet (X11Input.h).
 //
-// A box takes only keys struck from the window system's map of it, Return, Space and Escape from
-// kBoxReadyMs after it, by the window system's own times of the key and of the map, however late
-// the program reads the key or the toolkit delivers it (a shortcut's too; one beep per box). A
+// A box takes only keys struck from the window system's map of it, and those that answer it (its
+// access keys, Return, Space, Escape, the arrows that move its choice) from kBoxReadyMs after it,
+// by the window system's own times of the key and of the map, however late the program reads the
+// key or the toolkit delivers it. The keys dropped together (at one moment, or struck less than
+// kOneBurstMs apart) for one window, beneath one box or in one wait give one beep. A
 // window the program shows right after a wait it announced (a print run's Status window:
 // RaisedOnItsOwn), or opens or shows while a wait's notice is up (it asks the clerk: a print run's
 // choice of report; the notice steps aside for it, forms/Notice.h), counts as a box. Keys struck
-// during a wait that takes none (KeysDropped: a single print's) are dropped, one beep. A release
+// during a wait that takes none (KeysDropped: a single print's) are dropped. A release
 // is dropped without a beep: its key was struck before, given or beeped for. The logging category
 // "rollwerk.keys" traces what is held, given again and dropped. What the queue knows of each
 // window it keeps itself, never on the widget.
@@ -112,6 +117,8 @@ struct GivenKey {
 //    of it; the program's own clock when not given);
 //  - stamp: asks the window system for its time now; `heard` (may be empty) is given it once it
 //    answers, and now() has moved on to it then;
+//  - nextTime: `heard` is given the time of the first event the window system gives from now on
+//    that carries one (its answer to a stamp at the latest);
 //  - mappedAt: the window system's time of its map of `window`, shown now (0: not mapped yet);
 //    without it, a box takes its keys at once and no window is waited for by a bound;
 //  - struck: the window system's time of a key the toolkit delivers, which the key carries (0:
@@ -129,6 +136,7 @@ struct KeySystem {
     std::function<bool(const QWidget& window)> keptAway;
     std::function<qint64()> now;
     std::function<void(std::function<void(qint64 time)> heard)> stamp;
+    std::function<void(std::function<void(qint64 time)> heard)> nextTime;
     std::function<qint64(const QWidget& window)> mappedAt;
     std::function<qint64(const QKeyEvent& key)> struck;
     std::function<bool()> screenReader;
@@ -150,8 +158,9 @@ void keyLost();
 void focusMoved();
 // The window system's clock moved on (a test drives it): the waits that ran out end now.
 void clockMoved();
-// The clerk pressed a mouse button: a focus that moves then is the clerk's own move.
-void clicked();
+// The clerk pressed a mouse button (not the wheel) at the window system's time `time`, on `on`
+// (the program's top-level window, its frame included; nullptr: another client's).
+void clicked(QWidget* on, qint64 time);
 
 // The program's window events filter (WindowEvents.cpp) hands every event here first: the
 // windows' shows and activations, the toolkit's delivery of a key, a box's Return, Space and
@@ -224,8 +233,13 @@ using KeysDropped = Spell<kKeysDropped>;
 // far as the keys go (isBox). For a window shown after a wait the program announced.
 using RaisedOnItsOwn = Spell<kRaisedOnItsOwn>;
 
-// How long after its map a box takes Return, Space and Escape.
+// How long after its map a box takes the keys that answer it.
 constexpr int kBoxReadyMs = 250;
+// How long after a window was kept from the clerk the keys struck are still its own: the rest of
+// the burst typed for it.
+constexpr int kKeptForItMs = 250;
+// Keys struck less than this apart are one burst: dropped together, they give one beep.
+constexpr int kOneBurstMs = 1000;
 // How long a window mapped without the focus (or shown and not mapped) is waited for.
 constexpr int kRefusedAfterMs = 2000;
 // Whether `box` takes them now (by the window system's clock).
