@@ -183,16 +183,12 @@ qint64 now() {
     if (!steady.isValid()) steady.start();
     return steady.elapsed();
 }
-// `heard` is given the window system's time now once it answers (at once without one).
-void askTime(std::function<void(qint64 time)> heard) {
-    if (!queue().system.stamp) return heard(now());
-    queue().system.stamp(std::move(heard));
-}
-// `heard` is given a time the window system tells at or after everything read so far: the first
-// it gives from now on (at once without one).
-void nextTime(std::function<void(qint64 time)> heard) {
-    if (!queue().system.nextTime) return heard(now());
-    queue().system.nextTime(std::move(heard));
+// `heard` is given the window system's time now once it answers, or (`next`) the first time it
+// tells from now on, at or after everything read so far (at once without one).
+void askTime(std::function<void(qint64 time)> heard, bool next = false) {
+    const auto& ask = next ? queue().system.nextTime : queue().system.stamp;
+    if (!ask) return heard(now());
+    ask(std::move(heard));
 }
 // The window system's time of the map of `w`, shown now (0: not mapped yet).
 qint64 mappedAt(const QWidget* w) {
@@ -327,14 +323,12 @@ Away away(const QWidget* w, quint64 since = 0, qint64 from = 0) {
     if (queue().click.left == w && queue().click.at > since) return Away::Left;
     if (r.focused > since && s.focused) {
         // On a window shown before it: one shown since (opened from it) takes its own keys.
-        const QWidgetList all = QApplication::topLevelWidgets();
-        return std::any_of(all.begin(), all.end(),
-                           [w, &r](const QWidget* o) {
-                               return o != w && o->isVisible() && o->windowType() != Qt::Popup &&
-                                      focused(*o) && known(o).shown < r.shown;
-                           })
-                   ? Away::Kept
-                   : Away::No;
+        for (const QWidget* o : QApplication::topLevelWidgets()) {
+            if (o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o) &&
+                known(o).shown < r.shown)
+                return Away::Kept;
+        }
+        return Away::No;
     }
     return boundOver(from ? from : mappedAt(w) ? mappedAt(w) : r.shownMs) ? Away::Kept : Away::No;
 }
@@ -359,12 +353,14 @@ void endOpenings() {
         o.declined = true;
         // The rest of the burst typed for it, by a time the window system tells at or after the
         // decline (one asked as the program reads of it runs late with the program).
-        nextTime([w](qint64 time) {
-            for (Opening& e : queue().expected) {
-                if (e.window == w && e.declined) e.keysCountFrom = time + kKeptForItMs;
-            }
-            Queue::deliverSoon();
-        });
+        askTime(
+            [w](qint64 time) {
+                for (Opening& e : queue().expected) {
+                    if (e.window == w && e.declined) e.keysCountFrom = time + kKeptForItMs;
+                }
+                Queue::deliverSoon();
+            },
+            true);
     }
 }
 
