@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -114,8 +115,11 @@ bool Form::unloadWith(int mode) {
     }
     int cancel = 0;
     {
-        // A window on its way out takes no held keys (its unload may let events through).
+        // A window on its way out takes no held keys (its unload may let events through); shown,
+        // the clicks struck meanwhile on the windows beneath it are dropped.
         ScopedValue<bool> closing(closing_, true);
+        std::optional<focus::WindowClosing> clicksDropped;
+        if (isVisible()) clicksDropped.emplace();
         Form_QueryUnload(cancel, mode);
         if (!cancel) Form_Unload(cancel);
     }

@@ -61,12 +61,16 @@ class BoxForm : public Form {
         resize(200, 120);
     }
     std::function<void(BoxForm&)> load;
+    std::function<void()> unload;
     std::function<void()> next;
     NumBox* box;
 
   protected:
     void Form_Load() override {
         if (load) load(*this);
+    }
+    void Form_Unload(int&) override {
+        if (unload) unload();
     }
 };
 
@@ -221,15 +225,18 @@ const std::vector<Row>& rows() {
          },
          "7",
          {"", "", 0, 1}},
-        // The clerk's click on the window opened, and the window manager takes the focus from it
-        // to the opener a moment later: what is struck then was struck for that window, and is
-        // dropped with one beep; the clerk's keys a moment later reach the opener.
+        // Left for the opener, then clicked by the clerk, the window opened has the focus, and the
+        // window manager gives it back to the opener a moment later: what is struck then was
+        // struck for that window, and is dropped with one beep; the clerk's keys a moment later
+        // reach the opener.
         {"KeysStruckAsTheFocusIsTakenFromTheWindowTheClerkClickedAreDropped",
          [](Fixture& f) {
              f.opened.Show();
              ASSERT_TRUE(activeNow(&f.opened));
+             ASSERT_TRUE(activate(&f.opener));
              f.keys.advance(focus::kRefusedAfterMs);
              focus::clicked(&f.opened, f.keys.now());
+             ASSERT_TRUE(activate(&f.opened));
              ASSERT_TRUE(activate(&f.opener));
              f.typeAhead("34");
              QApplication::processEvents();
@@ -881,6 +888,33 @@ TEST(TypeAheadScreenReader, AReturnGivenBackBeforeTheBoxCouldBeReadIsRefused) {
         w.keys.key(*box, Qt::Key_Return);
     });
     EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
+    EXPECT_EQ(w.presenter.beeps, 1);
+}
+
+// Clicks struck on the window beneath while a window closes (the toolkit would act on them once
+// the close is over, on what shows then) are dropped with one beep for the close; a click struck
+// once it is over, or on a window shown during the close (its box), is not.
+TEST(TypeAheadClick, ClicksStruckBeneathAClosingWindowAreDroppedWithOneBeep) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    BoxForm closing;
+    BoxForm shownMeanwhile;
+    closing.Show();
+    ASSERT_TRUE(activeNow(&closing));
+    std::vector<bool> dropped;
+    closing.unload = [&] {
+        shownMeanwhile.show();
+        w.keys.advance(10);
+        for (QWidget* on : {static_cast<QWidget*>(&w.form), static_cast<QWidget*>(&w.form),
+                            static_cast<QWidget*>(&shownMeanwhile)})
+            dropped.push_back(focus::clicked(on, w.keys.now()));
+        w.keys.advance(10);
+    };
+    closing.Unload();
+    shownMeanwhile.hide();
+    w.keys.advance(10);
+    dropped.push_back(focus::clicked(&w.form, w.keys.now()));
+    EXPECT_EQ(dropped, (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(w.presenter.beeps, 1);
 }
 
