@@ -51,8 +51,7 @@ struct Verdict {
     const char* why = "";
 };
 
-// Whose a held key is: not known yet, the next window's, or a window's, not shown yet or shown
-// while the key waited; `id` tells its keys once it is gone (compared, never used).
+// Whose a held key is (`id` tells its keys once its window is gone: compared, never used).
 struct Owner {
     enum Kind { Undecided, Next, Awaited, Seen } kind = Undecided;
     QPointer<QWidget> window{};
@@ -65,10 +64,9 @@ struct Held {
     bool underNotice = false;  // typed while a notice was up: it waits for the notice
 };
 
-// A window being opened, or clicked by the clerk while not ready: from `at` until it came
-// (`endedAt`), or until the window manager kept it from the clerk (`declined`), before or after it
-// came: the keys struck until `keysCountFrom` (by the window system's clock; kNotYet while its time
-// is asked) are still its own.
+// A window being opened, or clicked while not ready: from `at` until it came (`endedAt`), or kept
+// from the clerk (`declined`), before or after: the keys struck until `keysCountFrom` (by the
+// window system's clock; kNotYet while its time is asked) are still its own.
 constexpr qint64 kNotYet = std::numeric_limits<qint64>::max();
 struct Opening {
     QPointer<QWidget> window;
@@ -91,8 +89,7 @@ QWidget* widgetOf(QObject* window) {
     return handle ? QWidget::find(handle->winId()) : nullptr;
 }
 
-// Return, Space, Escape, and the arrows that move a box's choice (its access keys come as
-// shortcuts).
+// A key that answers a box (its access keys come as shortcuts).
 bool answersABox(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
            key == Qt::Key_Escape || (key >= Qt::Key_Left && key <= Qt::Key_Down);
@@ -157,8 +154,7 @@ Queue& queue() {
 bool during(SpellKind kind) {
     return queue().spells[kind] > 0;
 }
-// Whether the window system's time `time` falls in the last spell of `kind` (the toolkit gives the
-// input struck during a spell only once it is over).
+// Whether the window system's time `time` falls in the last spell of `kind`.
 bool inSpan(SpellKind kind, qint64 time) {
     const Queue& q = queue();
     return q.spellSince[kind] && time >= q.spanFrom[kind] && time <= q.spanUntil[kind];
@@ -189,8 +185,7 @@ qint64 now() {
     if (!steady.isValid()) steady.start();
     return steady.elapsed();
 }
-// `heard` is given the window system's time now once it answers, or (`next`) the first time it
-// tells from now on, at or after everything read so far (at once without one).
+// `heard` is given the window system's time now, or (`next`) the first it tells from now on.
 void askTime(std::function<void(qint64 time)> heard, bool next = false) {
     const auto& ask = next ? queue().system.nextTime : queue().system.stamp;
     if (!ask) return heard(now());
@@ -238,10 +233,8 @@ const QWidget* focusSeen() {
     return had;
 }
 
-// One beep for the keys dropped together for one window as it showed last, beneath one box, or in
-// one wait (KeysDropped, `group` its start): dropped at one moment, or `struck` less than
-// kOneBurstMs after the last one; none for a release alone (the key was struck before, its press
-// given on or beeped for).
+// One beep for the keys dropped together (TypeAhead.h) for one window as it showed last, beneath
+// one box, or in one wait (`group` its start); none for a release.
 void drop(const QWidget* about, const char* why, bool press, qint64 struck, quint64 group = 0) {
     qCDebug(lcKeys) << "dropped a key:" << why << (press ? "" : "(a release)");
     Queue& q = queue();
@@ -349,8 +342,8 @@ Away away(const QWidget* w, quint64 since = 0, qint64 from = 0) {
     return boundOver(from ? from : mappedAt(w) ? mappedAt(w) : r.shownMs) ? Away::Kept : Away::No;
 }
 
-// The windows being opened that have come since (ready, shown and gone, a notice) or are away
-// from the clerk are so from now on (opening()); one the clerk left is forgotten.
+// The openings whose window has come (ready, shown and gone, a notice) or is away from the clerk
+// are so from now on (opening()); one the clerk left is forgotten.
 void endOpenings() {
     Queue& q = queue();
     for (Opening& o : q.expected) {
@@ -367,8 +360,8 @@ void endOpenings() {
             continue;
         }
         o.declined = true;
-        // The rest of the burst typed for it, by a time the window system tells at or after the
-        // decline (one asked as the program reads of it runs late with the program).
+        // The rest of the burst typed for it, by a time told at or after the decline (one asked as
+        // the program reads of it runs late with the program).
         askTime(
             [w](qint64 time) {
                 for (Opening& e : queue().expected) {

@@ -12,7 +12,8 @@
 //             client), once.
 // A window mapped or focused before this client heard of it (a busy machine) is acted on as it
 // hears of it. It writes "ready" once it listens, and a line "<way> <window> <server time>" each
-// time it has acted (the X server's time just after it did). It tells the X server's time as the
+// time it has acted (the X server's time just after its act took effect: for an iconify, once the
+// window manager has unmapped the window). It tells the X server's time as the
 // tests' window manager does: once the root's _RW_ASK_TIME is set to a number, the root's
 // _RW_SERVER_TIME holds that number and the server's time of the change. It runs until it is
 // ended.
@@ -58,6 +59,7 @@ struct Watched {
     Clock::time_point mappedAt{};
     bool mapped = false;  // it acts after a window's first map only
     bool acted = false;   // iconified or withdrawn
+    bool iconifying = false;
 };
 std::map<xcb_window_t, Watched> windows;
 // What it does next: to `window`, at `at`.
@@ -137,7 +139,8 @@ void act(xcb_window_t w) {
         m.type = atoms[kChangeState];
         m.data.data32[0] = 3;  // IconicState
         toWindowManager(&m);
-        return acted("iconify", w);
+        watched.iconifying = true;  // told at its unmap
+        return;
     }
     xcb_unmap_window(c, w);
     xcb_unmap_notify_event_t u{};
@@ -224,6 +227,15 @@ void handle(xcb_generic_event_t* event) {
         case XCB_MAP_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
             if (e->event == e->window) mapped(e->window);
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            const auto it = windows.find(e->window);
+            if (e->event == e->window && it != windows.end() && it->second.iconifying) {
+                it->second.iconifying = false;
+                acted("iconify", e->window);
+            }
             break;
         }
         case XCB_DESTROY_NOTIFY:
