@@ -9,7 +9,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -115,11 +114,8 @@ bool Form::unloadWith(int mode) {
     }
     int cancel = 0;
     {
-        // A window on its way out takes no held keys (its unload may let events through); shown,
-        // the clicks struck meanwhile on the windows beneath it are dropped.
+        // A window on its way out takes no held keys (its unload may let events through).
         ScopedValue<bool> closing(closing_, true);
-        std::optional<focus::WindowClosing> clicksDropped;
-        if (isVisible()) clicksDropped.emplace();
         Form_QueryUnload(cancel, mode);
         if (!cancel) Form_Unload(cancel);
     }

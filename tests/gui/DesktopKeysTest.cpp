@@ -127,6 +127,57 @@ TEST_F(DesktopKeys, BackFromAScreenTheFocusIsOnItsRowOfTheScreenList) {
     }
 }
 
+// Alt+F4 and the box's Alt+N (No) in one run of keys on a screen with a figure changed: "Save
+// Data?" shows, and its No, struck before the box could be read, is dropped with one beep; the box
+// stays with nothing answered, and its Yes once it takes keys stores the figure.
+TEST_F(DesktopKeys, AnAccessKeyStruckWithTheCloseThatAsksSaveDataAnswersNothing) {
+    const Walk w = additionalFunding();
+    const auto screen = openScreen(w);
+    ASSERT_TRUE(screen) << "no window " << w.screen;
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    ASSERT_TRUE(program_.typeInto(screen->id, w.box, w.figure));
+    const size_t shown = program_.boxes().size();
+    const size_t journaled = program_.journal().size();
+    desktop_.key("alt+F4 alt+n", 5);
+    const QString question = QStringLiteral("Do you want to save the data?");
+    ASSERT_TRUE(program_.waitForBox(question, shown)) << "no Save Data? box";
+    ASSERT_TRUE(program_.waitForBoxKeys(question, shown));
+    EXPECT_TRUE(desktop_.exists(screen->id)) << "the No struck at once answered the box";
+    const std::vector<Box> lines = program_.journal();
+    EXPECT_EQ(std::count_if(lines.begin() + long(journaled), lines.end(),
+                            [](const Box& b) { return b.kind == "beep"; }),
+              1);
+    desktop_.key("alt+y", 5);
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(screen->id); }));
+    EXPECT_TRUE(waitFor([&] {
+        return QString::fromStdString(stored(w, w.column)).toDouble() ==
+               QString(w.figure).toDouble();
+    })) << "the figure was lost";
+}
+
+// The clerk's own minimize of a screen (shown modal) by its frame's iconify button stands: the
+// program maps again a modal window another client unmaps, never one the clerk minimized.
+TEST_F(DesktopKeys, AScreenTheClerkMinimizesStaysMinimized) {
+    const auto screen = openScreen(additionalFunding());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    const auto mapState = [&] {
+        const QString info = desktop_.run("xwininfo", {"-id", QString::number(screen->id)});
+        return QRegularExpression("Map State: (\\w+)").match(info).captured(1);
+    };
+    // Openbox's iconify button (its theme's title layout NLIMC): the third from the title bar's
+    // right end, 47 pixels in, halfway down the bar.
+    const QRect frame = desktop_.frameGeometry(screen->id);
+    const QRect inside = desktop_.geometry(screen->id);
+    desktop_.click(QPoint(frame.x() + frame.width() - 47, (frame.top() + inside.top()) / 2));
+    ASSERT_TRUE(waitFor([&] { return mapState() == "IsUnMapped"; }))
+        << "the click did not minimize";
+    // Two answers of the program's after the unmap: it has read it by then.
+    ASSERT_TRUE(program_.snapshot());
+    ASSERT_TRUE(program_.snapshot());
+    EXPECT_EQ(mapState().toStdString(), "IsUnMapped") << "the program undid the clerk's minimize";
+}
+
 // The screen's notice comes once on opening: the box's close hands the activation back to the
 // screen while the window manager is held, and the manager's own activation of the screen once it
 // goes on again is the same return.

@@ -118,10 +118,10 @@ class Queue : public QObject {
     quint64 spellSince[kSpellKinds] = {};  // when the outermost of each began (an announcement)
     quint64 raisedTakenAt = 0;             // the first window of a RaisedOnItsOwn came
     Click click;
-    // The span of the window system's time of the last spell of each kind (KeysDropped's keys,
-    // WindowClosing's clicks are dropped): from spanFrom until spanUntil, or on while it lives.
-    qint64 spanFrom[kSpellKinds] = {};
-    qint64 spanUntil[kSpellKinds] = {};
+    // The span of the window system's time whose keys are dropped (KeysDropped): from dropFrom
+    // until dropUntil, or on while a spell lives; one beep for it (its spellSince).
+    qint64 dropFrom = std::numeric_limits<qint64>::max();
+    qint64 dropUntil = 0;
     // The keys the toolkit was given and has not delivered yet; one not plain (GivenKey) is alone.
     std::deque<GivenKey> withToolkit;
     quint64 toolkitKeys = 0;       // the keys given to the toolkit
@@ -153,11 +153,6 @@ Queue& queue() {
 // Whether a spell of `kind` lives.
 bool during(SpellKind kind) {
     return queue().spells[kind] > 0;
-}
-// Whether the window system's time `time` falls in the last spell of `kind`.
-bool inSpan(SpellKind kind, qint64 time) {
-    const Queue& q = queue();
-    return q.spellSince[kind] && time >= q.spanFrom[kind] && time <= q.spanUntil[kind];
 }
 
 // The record of `w`, made on the first ask and gone with the window.
@@ -666,7 +661,7 @@ bool keyGiven(const GivenKey& key) {
     Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeUp()};
     if (h.key.time == 0) h.key.time = now();
     // Struck during a wait that takes no keys; the toolkit gives such keys only once it is over.
-    if (inSpan(kKeysDropped, h.key.time)) {
+    if (h.key.time >= q.dropFrom && (during(kKeysDropped) || h.key.time <= q.dropUntil)) {
         drop(nullptr, "struck during a wait", key.press, h.key.time, q.spellSince[kKeysDropped]);
         return true;
     }
@@ -723,15 +718,8 @@ void clockMoved() {
     Queue::deliverSoon();
 }
 
-bool clicked(QWidget* on, qint64 time) {
+void clicked(QWidget* on, qint64 time) {
     Queue& q = queue();
-    // On a window shown before a window of the program's began to close, while it closed.
-    // One beep with the keys of a wait it falls in.
-    if (on && inSpan(kWindowClosing, time) && known(on).shown < q.spellSince[kWindowClosing]) {
-        const SpellKind beep = inSpan(kKeysDropped, time) ? kKeysDropped : kWindowClosing;
-        drop(nullptr, "clicked while a window closed", true, time, q.spellSince[beep]);
-        return true;
-    }
     q.click.at = ++q.clock;
     const QWidget* had = focusSeen();
     q.click.left = had != on ? had : nullptr;
@@ -739,11 +727,10 @@ bool clicked(QWidget* on, qint64 time) {
     // its bound from the click.
     if (!on || !on->isVisible() || ready(on) || isNotice(on) || isBox(on) || beneathModal(on) ||
         on->windowType() == Qt::Popup)
-        return false;
+        return;
     std::erase_if(q.expected, [on](const Opening& o) { return o.window == on && o.endedAt; });
     if (!isExpected(on)) q.expected.push_back({.window = on, .at = q.click.at, .from = time});
     Queue::deliverSoon();
-    return false;
 }
 
 void focusMoved() {
@@ -822,23 +809,17 @@ void spellBegins(SpellKind kind) {
     Queue& q = queue();
     if (q.spells[kind]++ > 0) return;
     q.spellSince[kind] = ++q.clock;
-    q.spanUntil[kind] = std::numeric_limits<qint64>::max();
-    // A close's clicks from the window system's time as it begins (a click struck before it and
-    // read after it is older); a wait's keys from the latest time read.
-    q.spanFrom[kind] = kind == kWindowClosing ? q.spanUntil[kind] : now();
-    if (kind != kWindowClosing) return;
-    askTime([since = q.spellSince[kind]](qint64 time) {
-        if (queue().spellSince[kWindowClosing] == since) queue().spanFrom[kWindowClosing] = time;
-    });
+    if (kind == kKeysDropped) q.dropFrom = now();
 }
 
 void spellEnds(SpellKind kind) {
     Queue& q = queue();
     if (--q.spells[kind] > 0) return;
-    if (kind == kKeysDropped || kind == kWindowClosing) {
-        // Until the window system's time now, as it answers (the input of the span comes first).
-        askTime([kind, since = q.spellSince[kind]](qint64 time) {
-            if (queue().spellSince[kind] == since) queue().spanUntil[kind] = time;
+    if (kind == kKeysDropped) {
+        // Until the window system's time now, as it answers (the keys of the span come out first).
+        q.dropUntil = std::numeric_limits<qint64>::max();
+        askTime([since = q.spellSince[kind]](qint64 time) {
+            if (queue().spellSince[kKeysDropped] == since) queue().dropUntil = time;
         });
     }
     Queue::deliverSoon();

@@ -155,10 +155,8 @@ void focusMoved();
 // The window system's clock moved on (a test drives it): the waits that ran out end now.
 void clockMoved();
 // The clerk pressed a mouse button (not the wheel) at the window system's time `time`, on `on`
-// (the program's top-level window, its frame included; nullptr: another client's). True when the
-// click is dropped (one beep for the span): struck on a window shown before a window of the
-// program's began to close, while it closed (the toolkit would act on it once the close is over).
-bool clicked(QWidget* on, qint64 time);
+// (the program's top-level window, its frame included; nullptr: another client's).
+void clicked(QWidget* on, qint64 time);
 
 // The program's window events filter (WindowEvents.cpp) hands every event here first: the
 // windows' shows and activations, the toolkit's delivery of a key, a box's Return, Space and
@@ -198,14 +196,7 @@ bool beneathModal(const QWidget* w);
 
 // A spell of one of the kinds below, for as long as the object lives: it changes what becomes of
 // the keys. Spells of one kind nest; the outermost counts.
-enum SpellKind {
-    kDialogComing,
-    kInputHeldOff,
-    kKeysDropped,
-    kRaisedOnItsOwn,
-    kWindowClosing,
-    kSpellKinds
-};
+enum SpellKind { kDialogComing, kInputHeldOff, kKeysDropped, kRaisedOnItsOwn, kSpellKinds };
 void spellBegins(SpellKind kind);
 void spellEnds(SpellKind kind);
 template <SpellKind kKind>
@@ -237,10 +228,6 @@ using KeysDropped = Spell<kKeysDropped>;
 // While one lives, the first window the program opens or shows is raised on its own: a box, as
 // far as the keys go (isBox). For a window shown after a wait the program announced.
 using RaisedOnItsOwn = Spell<kRaisedOnItsOwn>;
-
-// While one lives, a window of the program's closes (Form's unload): clicks struck meanwhile on
-// the windows shown before it are dropped (clicked()).
-using WindowClosing = Spell<kWindowClosing>;
 
 // How long after its map a box takes the keys that answer it.
 constexpr int kBoxReadyMs = 250;

@@ -102,8 +102,6 @@ class Reader : public QAbstractNativeEventFilter {
                 const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(event);
                 return clickedOn(told(b->time), b->detail, b->event);
             }
-            case XCB_BUTTON_RELEASE:
-                return std::exchange(pressDropped_, false);
             case XCB_GE_GENERIC: {
                 // XInput 2's events (the toolkit reads the pointer through them) carry the time;
                 // the clerk's click is its press, or the raw press of a click anywhere.
@@ -113,8 +111,6 @@ class Reader : public QAbstractNativeEventFilter {
                 const qint64 time = told(b->time);
                 if (ge->event_type == XCB_INPUT_BUTTON_PRESS)
                     return clickedOn(time, b->detail, b->event);
-                if (ge->event_type == XCB_INPUT_BUTTON_RELEASE)
-                    return std::exchange(pressDropped_, false);
                 if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) clickedOn(time, b->detail, 0);
                 return false;
             }
@@ -269,7 +265,7 @@ class Reader : public QAbstractNativeEventFilter {
     }
 
     // The clerk's press of `button` at `time` on `window` (0: found under the pointer): the wheel's
-    // is none. True when it is dropped, and its release after it.
+    // is none.
     bool clickedOn(qint64 time, uint32_t button, xcb_window_t window) {
         if (button >= 4 && button <= 7) return false;
         QWidget* on = window ? QWidget::find(window) : nullptr;
@@ -285,9 +281,8 @@ class Reader : public QAbstractNativeEventFilter {
         }
         if (on) on = on->window();
         pressedOn_ = on ? xcb_window_t(on->internalWinId()) : 0;
-        const bool dropped = clicked(on, time) && window;
-        if (window) pressDropped_ = dropped;
-        return dropped;
+        clicked(on, time);
+        return false;
     }
     // The window on the root that holds `window` (its frame, or itself).
     xcb_window_t frameOf(xcb_window_t window) {
@@ -382,7 +377,6 @@ class Reader : public QAbstractNativeEventFilter {
     std::vector<std::function<void(qint64)>> nextTimes_;  // told the next time read
     xcb_window_t root_ = 0;
     xcb_window_t pressedOn_ = 0;          // the window of the clerk's last press, with no key since
-    bool pressDropped_ = false;           // its release is dropped too
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
     QSet<xcb_window_t> withdrawn_;        // unmapped while the program shows them
     xcb_window_t pending_ = 0;            // takes the focus once viewable

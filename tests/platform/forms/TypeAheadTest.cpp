@@ -61,16 +61,12 @@ class BoxForm : public Form {
         resize(200, 120);
     }
     std::function<void(BoxForm&)> load;
-    std::function<void()> unload;
     std::function<void()> next;
     NumBox* box;
 
   protected:
     void Form_Load() override {
         if (load) load(*this);
-    }
-    void Form_Unload(int&) override {
-        if (unload) unload();
     }
 };
 
@@ -888,33 +884,6 @@ TEST(TypeAheadScreenReader, AReturnGivenBackBeforeTheBoxCouldBeReadIsRefused) {
         w.keys.key(*box, Qt::Key_Return);
     });
     EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
-    EXPECT_EQ(w.presenter.beeps, 1);
-}
-
-// Clicks struck on the window beneath while a window closes (the toolkit would act on them once
-// the close is over, on what shows then) are dropped with one beep for the close; a click struck
-// once it is over, or on a window shown during the close (its box), is not.
-TEST(TypeAheadClick, ClicksStruckBeneathAClosingWindowAreDroppedWithOneBeep) {
-    Window w;
-    ASSERT_TRUE(activate(&w.form));
-    BoxForm closing;
-    BoxForm shownMeanwhile;
-    closing.Show();
-    ASSERT_TRUE(activeNow(&closing));
-    std::vector<bool> dropped;
-    closing.unload = [&] {
-        shownMeanwhile.show();
-        w.keys.advance(10);
-        for (QWidget* on : {static_cast<QWidget*>(&w.form), static_cast<QWidget*>(&w.form),
-                            static_cast<QWidget*>(&shownMeanwhile)})
-            dropped.push_back(focus::clicked(on, w.keys.now()));
-        w.keys.advance(10);
-    };
-    closing.Unload();
-    shownMeanwhile.hide();
-    w.keys.advance(10);
-    dropped.push_back(focus::clicked(&w.form, w.keys.now()));
-    EXPECT_EQ(dropped, (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(w.presenter.beeps, 1);
 }
 
