@@ -628,8 +628,10 @@ bool filterInput(QObject* watched, QEvent* event) {
             Queue::deliverSoon();
             return false;
         case QEvent::Shortcut:
-            // The key acted as a shortcut; a box's access key only where it was struck once the
-            // box could be read.
+            // The key acted as a shortcut (taken before its window sees it, or after: then it was
+            // delivered there); a box's access key only where it was struck once the box could be
+            // read.
+            if (!q.withToolkit.empty()) q.struck = delivered();
             if (!boxTakes(w ? w->window() : nullptr, q.struck, true)) {
                 drop(w->window(), "struck before the box could be read", true, q.struck);
                 return true;
