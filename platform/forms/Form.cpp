@@ -1,7 +1,5 @@
 #include "forms/Form.h"
 
-#include <QScopeGuard>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>

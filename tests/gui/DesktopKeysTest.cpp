@@ -127,6 +127,57 @@ TEST_F(DesktopKeys, BackFromAScreenTheFocusIsOnItsRowOfTheScreenList) {
     }
 }
 
+// Alt+F4 and the box's Alt+N (No) in one run of keys on a screen with a figure changed: "Save
+// Data?" shows, and its No, struck before the box could be read, is dropped with one beep; the box
+// stays with nothing answered, and its Yes once it takes keys stores the figure.
+TEST_F(DesktopKeys, AnAccessKeyStruckWithTheCloseThatAsksSaveDataAnswersNothing) {
+    const Walk w = additionalFunding();
+    const auto screen = openScreen(w);
+    ASSERT_TRUE(screen) << "no window " << w.screen;
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    ASSERT_TRUE(program_.typeInto(screen->id, w.box, w.figure));
+    const size_t shown = program_.boxes().size();
+    const size_t journaled = program_.journal().size();
+    desktop_.key("alt+F4 alt+n", 5);
+    const QString question = QStringLiteral("Do you want to save the data?");
+    ASSERT_TRUE(program_.waitForBox(question, shown)) << "no Save Data? box";
+    ASSERT_TRUE(program_.waitForBoxKeys(question, shown));
+    EXPECT_TRUE(desktop_.exists(screen->id)) << "the No struck at once answered the box";
+    const std::vector<Box> lines = program_.journal();
+    EXPECT_EQ(std::count_if(lines.begin() + long(journaled), lines.end(),
+                            [](const Box& b) { return b.kind == "beep"; }),
+              1);
+    desktop_.key("alt+y", 5);
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(screen->id); }));
+    EXPECT_TRUE(waitFor([&] {
+        return QString::fromStdString(stored(w, w.column)).toDouble() ==
+               QString(w.figure).toDouble();
+    })) << "the figure was lost";
+}
+
+// The clerk's own minimize of a screen (shown modal) by its frame's iconify button stands: the
+// program maps again a modal window another client unmaps, never one the clerk minimized.
+TEST_F(DesktopKeys, AScreenTheClerkMinimizesStaysMinimized) {
+    const auto screen = openScreen(additionalFunding());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    const auto mapState = [&] {
+        const QString info = desktop_.run("xwininfo", {"-id", QString::number(screen->id)});
+        return QRegularExpression("Map State: (\\w+)").match(info).captured(1);
+    };
+    // Openbox's iconify button (its theme's title layout NLIMC): the third from the title bar's
+    // right end, 47 pixels in, halfway down the bar.
+    const QRect frame = desktop_.frameGeometry(screen->id);
+    const QRect inside = desktop_.geometry(screen->id);
+    desktop_.click(QPoint(frame.x() + frame.width() - 47, (frame.top() + inside.top()) / 2));
+    ASSERT_TRUE(waitFor([&] { return mapState() == "IsUnMapped"; }))
+        << "the click did not minimize";
+    // Two answers of the program's after the unmap: it has read it by then.
+    ASSERT_TRUE(program_.snapshot());
+    ASSERT_TRUE(program_.snapshot());
+    EXPECT_EQ(mapState().toStdString(), "IsUnMapped") << "the program undid the clerk's minimize";
+}
+
 // The screen's notice comes once on opening: the box's close hands the activation back to the
 // screen while the window manager is held, and the manager's own activation of the screen once it
 // goes on again is the same return.
@@ -391,10 +442,12 @@ INSTANTIATE_TEST_SUITE_P(UnderLoad, DesktopDeclined, ::testing::Range<size_t>(0,
 // Under openbox, which maps and focuses each new window, a client beside it keeps the window a
 // burst of keys opens from the clerk once openbox has done so (harness/DecliningClient.cpp): it
 // gives the focus back to the opener 10 ms after openbox gave it, iconifies the window at its map,
-// or withdraws it at its map. The keys struck for that window are dropped with one beep and never
-// reach another window; the clerk's own keys struck a second after the client acted (by the X
-// server's clock) reach the window that has the focus, or the modal window the program brings
-// back. Each row types such a marker and waits for it to land: only then are the windows judged.
+// or withdraws it at its map; where a row says so, the clerk clicks the window's title bar 0.9 s
+// later and types on at once, and the client gives the focus back again. The keys struck for that
+// window are dropped with one beep a burst and never reach another window; the clerk's own keys
+// struck 0.3 s after the client acted last (by the X server's clock) reach the window that has the
+// focus, or the modal window the program brings back. Each row types such a marker and waits for
+// it to land: only then are the windows judged.
 struct Way {
     const char* name;
     const char* how;  // DecliningClient's word
@@ -452,20 +505,7 @@ const Opened kOpened[] = {
          return screen;
      },
      "ctrl+a F1 1 2 3", "End 5",
-     [](KeptFromTheClerk& t, const Window& screen) {
-         // The 5 goes to the window that has the focus: A-1, unless the toolkit's own request to
-         // activate the help, made at its map and answered after the client acted, brought the
-         // help back to the clerk.
-         return t.program()
-             .waitForSnapshot([&](const Snapshot& s) {
-                 const Control* c = s.control(screen.id, kFirstBox);
-                 const bool help = std::any_of(s.windows.begin(), s.windows.end(), [](auto& w) {
-                     return w.title == "Rollwerk Help" && w.active;
-                 });
-                 return c && (c->text == "95" || (help && c->text == "9"));
-             })
-             .has_value();
-     },
+     [](KeptFromTheClerk& t, const Window& screen) { return t.holds(screen.id, kFirstBox, "95"); },
      "A-1 does not hold the 9 and the clerk's 5"},
     // From the screen list's row of Charter School Additional Funding, Return and two Tabs for
     // the screen: the screen, the window that takes the keys while it is up, is brought back, and
@@ -512,40 +552,76 @@ const Opened kOpened[] = {
      "Escape did not cancel Add New Record, or the screen's focus moved"},
 };
 
-// The rows and the ways each is tried in. The screen and Add New Record are shown modal: where
-// the focus is given back to the window beneath them, the program gives it to them again (the
-// toolkit's modality), and the client and the program trade it for the client's 3 s; what a key
-// reaches then is a race of the two, not a rule of the program's.
-const std::pair<size_t, size_t> kKept[] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}};
+// The rows, the ways each is tried in, and the keys typed with the clerk's click on the window's
+// title bar 0.9 s after the client acted (none: no click). The screen and Add New Record are shown
+// modal: where the focus is given back to the window beneath them, the program gives it to them
+// again (the toolkit's modality), and the client and the program trade it for the client's 3 s;
+// what a key reaches then is a race of the two, not a rule of the program's.
+struct Kept {
+    size_t opened;
+    size_t way;
+    const char* withClick = nullptr;
+};
+const Kept kKept[] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {0, 0, "4 5 6"}};
 
 TEST_P(KeptFromTheClerk, KeysStruckForTheWindowAreDroppedAndTheClerksNextKeysLand) {
-    const Opened& row = kOpened[kKept[GetParam()].first];
-    const Way& way = kWays[kKept[GetParam()].second];
+    const Kept& kept = kKept[GetParam()];
+    const Opened& row = kOpened[kept.opened];
     const auto beneath = row.before(*this);
     ASSERT_TRUE(beneath) << "the row's window could not be made ready for the burst";
-    const size_t journaled = program_.journal().size();
-    ASSERT_TRUE(desktop_.startDecliningClient(way.how, row.title))
+    ASSERT_TRUE(desktop_.startDecliningClient(kWays[kept.way].how, row.title))
         << desktop_.error().toStdString();
+    // One beep for each burst of keys dropped; none where every key struck for the window reached
+    // it in its moment of focus.
+    size_t journaled = program_.journal().size();
+    const auto atMostOneBeep = [&] {
+        const std::vector<Box> lines = program_.journal();
+        EXPECT_LE(std::count_if(lines.begin() + long(journaled), lines.end(),
+                                [](const Box& b) { return b.kind == "beep"; }),
+                  1);
+        journaled = lines.size();
+    };
 
     desktop_.key(row.burst, 5);
     ASSERT_TRUE(waitFor([&] { return !desktop_.declinedAt().empty(); }))
         << "the client did not act on " << row.title;
-    const qint64 acted = desktop_.declinedAt().front();
-    ASSERT_TRUE(waitFor([&] { return desktop_.serverTime() > acted + 1000; }))
+    qint64 acted = desktop_.declinedAt().back();
+    if (kept.withClick) {
+        ASSERT_TRUE(waitFor([&] { return desktop_.serverTime() > acted + 900; }))
+            << "the X server's clock did not move on";
+        atMostOneBeep();
+        const auto window = desktop_.waitForWindow(
+            QRegularExpression("^" + QRegularExpression::escape(row.title) + "$"));
+        ASSERT_TRUE(window) << row.title << " is not shown";
+        const QRect frame = desktop_.frameGeometry(window->id);
+        const QRect inside = desktop_.geometry(window->id);
+        const size_t acts = desktop_.declinedAt().size();
+        // The click and the keys in one run of the tool: struck at once after the click.
+        QStringList args{"mousemove",
+                         QString::number(inside.center().x()),
+                         QString::number((frame.top() + inside.top()) / 2),
+                         "click",
+                         "1",
+                         "key",
+                         "--delay",
+                         "5"};
+        args += QString::fromLatin1(kept.withClick).split(' ');
+        desktop_.run("xdotool", args);
+        ASSERT_TRUE(waitFor([&] { return desktop_.declinedAt().size() > acts; }))
+            << "the client did not act again after the click";
+        acted = desktop_.declinedAt().back();
+    }
+    ASSERT_TRUE(waitFor([&] { return desktop_.serverTime() > acted + 300; }))
         << "the X server's clock did not move on";
     desktop_.key(row.marker, 5);
     EXPECT_TRUE(row.landed(*this, *beneath)) << row.fault;
-    // One beep for the keys dropped; none where every key struck for the window reached it in its
-    // moment of focus.
-    const std::vector<Box> lines = program_.journal();
-    EXPECT_LE(std::count_if(lines.begin() + long(journaled), lines.end(),
-                            [](const Box& b) { return b.kind == "beep"; }),
-              1);
+    atMostOneBeep();
 }
 
 std::string nameOfKept(const ::testing::TestParamInfo<size_t>& info) {
-    return std::string(kOpened[kKept[info.param].first].name) + "_" +
-           kWays[kKept[info.param].second].name;
+    const Kept& kept = kKept[info.param];
+    return std::string(kOpened[kept.opened].name) + "_" + kWays[kept.way].name +
+           (kept.withClick ? "_ClickedAgain" : "");
 }
 
 // Quiet, and again with every core of the machine busy.

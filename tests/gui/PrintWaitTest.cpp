@@ -195,7 +195,7 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
             return s.window(choice->id) && noticeSaying(s, "Printing Reports") == 0;
         });
         EXPECT_TRUE(uncovered) << "the wait's notice stands over the choice";
-        // Return, Space and Escape a moment after it shows (its journal line says so).
+        // The keys that answer it a moment after it shows (its journal line says so).
         ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
         desktop_.key(c.keys, 5);
         EXPECT_TRUE(waitFor([&] { return !desktop_.exists(choice->id); }))
@@ -207,6 +207,8 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
         ASSERT_TRUE(status) << "no Status window with the run's account after the choice";
         EXPECT_EQ(printer_.scheduler().jobs().size(), jobsBefore + c.jobs);
         EXPECT_EQ(linesOf("beep", journaled), 0u);
+        // Its access key a moment after it shows, as the choice's (its journal line says so).
+        ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 1; }));
         desktop_.key("alt+e", 5);
         EXPECT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
     }

@@ -51,19 +51,22 @@ struct Verdict {
     const char* why = "";
 };
 
+// Whose a held key is (`id` tells its keys once its window is gone: compared, never used).
+struct Owner {
+    enum Kind { Undecided, Next, Awaited, Seen } kind = Undecided;
+    QPointer<QWidget> window{};
+    const QWidget* id = nullptr;
+};
 struct Held {
     GivenKey key;
     quint64 heldAt = 0;
-    bool decided = false;              // its owner is known
-    QPointer<QWidget> owner{};         // nullptr once decided: the next window
-    const QWidget* ownerId = nullptr;  // to tell its keys once it is gone: compared, never used
-    bool seen = false;                 // the owner has shown while the key waited
-    bool underNotice = false;          // typed while a notice was up: it waits for the notice
+    Owner owner{};
+    bool underNotice = false;  // typed while a notice was up: it waits for the notice
 };
 
-// A window being opened: from `at` until it came (`endedAt`), or until the window manager kept it
-// from the clerk (`declined`), before or after it came: the keys struck until `keysCountFrom` (by
-// the window system's clock; kNotYet while its stamp is asked) are still its own.
+// A window being opened, or clicked while not ready: from `at` until it came (`endedAt`), or kept
+// from the clerk (`declined`), before or after: the keys struck until `keysCountFrom` (by the
+// window system's clock; kNotYet while its time is asked) are still its own.
 constexpr qint64 kNotYet = std::numeric_limits<qint64>::max();
 struct Opening {
     QPointer<QWidget> window;
@@ -71,7 +74,13 @@ struct Opening {
     quint64 endedAt = 0;
     bool declined = false;
     qint64 keysCountFrom = kNotYet;
-    qint64 mappedMs = 0;  // its map once it came, by which its bound runs (0: not known yet)
+    qint64 from = 0;  // its map once it came, or the click: its bound runs from it (0: not known)
+};
+// The clerk's last click: the queue's count, and the window of the program's that had the window
+// system's focus when the click was off it (compared, never used).
+struct Click {
+    quint64 at = 0;
+    const QWidget* left = nullptr;
 };
 
 // The top-level widget whose window is `window` (a QWindow).
@@ -80,9 +89,10 @@ QWidget* widgetOf(QObject* window) {
     return handle ? QWidget::find(handle->winId()) : nullptr;
 }
 
+// A key that answers a box (its access keys come as shortcuts).
 bool answersABox(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
-           key == Qt::Key_Escape;
+           key == Qt::Key_Escape || (key >= Qt::Key_Left && key <= Qt::Key_Down);
 }
 
 // The queue. An object for its windows' key events, its timers and what it hears of; its state
@@ -100,11 +110,14 @@ class Queue : public QObject {
     QPointer<QAbstractButton> clicking;  // the button clicked by its access key last
     const QWidget* beepedFor = nullptr;
     quint64 beepedAt = 0;
+    qint64 droppedStruck = 0;  // the window system's times of the last key dropped: its own
+    qint64 droppedNow = -1;    // and the clock's as it was dropped
+    qint64 struck = 0;         // that of the key delivered last (its shortcut acts after it)
     QTimer bound;  // wakes the queue at its nearest bound, judged on the window system's clock
     int spells[kSpellKinds] = {};          // the spells of each kind alive
     quint64 spellSince[kSpellKinds] = {};  // when the outermost of each began (an announcement)
     quint64 raisedTakenAt = 0;             // the first window of a RaisedOnItsOwn came
-    quint64 clickedAt = 0;                 // the clerk's last click
+    Click click;
     // The span of the window system's time whose keys are dropped (KeysDropped): from dropFrom
     // until dropUntil, or on while a spell lives; one beep for it (its spellSince).
     qint64 dropFrom = std::numeric_limits<qint64>::max();
@@ -152,7 +165,7 @@ WindowRecord& record(const QWidget* w) {
         // A window made later at its address gets a beep of its own.
         if (queue().beepedFor == w) queue().beepedFor = nullptr;
         // A key in flight to it will not come back.
-        if (queue().inFlight && queue().inFlight->ownerId == w) keyLost();
+        if (queue().inFlight && queue().inFlight->owner.id == w) keyLost();
     });
     return *q.records.insert(w, {});
 }
@@ -167,10 +180,11 @@ qint64 now() {
     if (!steady.isValid()) steady.start();
     return steady.elapsed();
 }
-// `heard` is given the window system's time now once it answers (at once without one).
-void askTime(std::function<void(qint64 time)> heard) {
-    if (!queue().system.stamp) return heard(now());
-    queue().system.stamp(std::move(heard));
+// `heard` is given the window system's time now, or (`next`) the first it tells from now on.
+void askTime(std::function<void(qint64 time)> heard, bool next = false) {
+    const auto& ask = next ? queue().system.nextTime : queue().system.stamp;
+    if (!ask) return heard(now());
+    ask(std::move(heard));
 }
 // The window system's time of the map of `w`, shown now (0: not mapped yet).
 qint64 mappedAt(const QWidget* w) {
@@ -185,7 +199,7 @@ bool waitsUntil(qint64 at) {
     if (!bound.isActive() || bound.remainingTime() > left) bound.start(int(left));
     return true;
 }
-// Whether `box` takes a key struck at `time` (`answers`: Return, Space or Escape), by TypeAhead.h's
+// Whether `box` takes a key struck at `time` (`answers`: a key that answers it), by TypeAhead.h's
 // box rule; where the window system gives no map times, at once.
 bool boxTakes(const QWidget* box, qint64 time, bool answers) {
     const qint64 mapped = mappedAt(box);
@@ -203,15 +217,29 @@ bool focused(const QWidget& w) {
 bool clickUnderWay() {
     return queue().clicking && queue().clicking->isDown();
 }
+// The window system's focus seen where it is now: the window that has it.
+const QWidget* focusSeen() {
+    const QWidget* had = nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !focused(*w)) continue;
+        record(w).focused = ++queue().clock;
+        had = w;
+    }
+    return had;
+}
 
-// One beep for the keys dropped for one window as it showed last, beneath one box, or in one
-// wait (KeysDropped, `group` its start); none for a release alone (the key was struck before,
-// its press given on or beeped for).
-void drop(const QWidget* about, const char* why, bool press = true, quint64 group = 0) {
+// One beep for the keys dropped together (TypeAhead.h) for one window as it showed last, beneath
+// one box, or in one wait (`group` its start); none for a release.
+void drop(const QWidget* about, const char* why, bool press, qint64 struck, quint64 group = 0) {
     qCDebug(lcKeys) << "dropped a key:" << why << (press ? "" : "(a release)");
     Queue& q = queue();
     if (group == 0) group = known(about).shown;
-    if (!press || (about == q.beepedFor && group == q.beepedAt)) return;
+    if (!press) return;
+    const bool together = about == q.beepedFor && group == q.beepedAt &&
+                          (now() == q.droppedNow || struck - q.droppedStruck < kOneBurstMs);
+    q.droppedStruck = struck;
+    q.droppedNow = now();
+    if (together) return;
     q.beepedFor = about;
     q.beepedAt = group;
     Beep();
@@ -284,26 +312,33 @@ bool boundOver(qint64 since) {
     return since != 0 && !waitsUntil(since + kRefusedAfterMs);
 }
 
-// Whether `w` is shown, not ready and not the clerk's (TypeAhead.h's table); a window the window
-// manager has not focused is waited for from its map, else the program's show of it.
-bool keptFromTheClerk(const QWidget* w) {
+// Whether `w`, shown and not ready, is away from the clerk (TypeAhead.h's table), judged from
+// `since` (the queue's count of the clerk's click on it, else of its show) with its bound running
+// from `from` (the click's time, else its map's, else the program's show's): kept away by the
+// window manager, or left by the clerk, whose click off it while it had the focus is the clerk's
+// own move (one on it, or the wheel, is none).
+enum class Away { No, Left, Kept };
+Away away(const QWidget* w, quint64 since = 0, qint64 from = 0) {
     const WindowRecord r = known(w);
     const KeySystem& s = queue().system;
-    if (!w->isVisible() || ready(w)) return false;
-    if (w->isMinimized() || (s.keptAway && s.keptAway(*w))) return true;
-    if (r.focused > r.shown && s.focused) {
+    since = std::max(since, r.shown);
+    if (!w->isVisible() || ready(w)) return Away::No;
+    if (w->isMinimized() || (s.keptAway && s.keptAway(*w))) return Away::Kept;
+    if (queue().click.left == w && queue().click.at > since) return Away::Left;
+    if (r.focused > since && s.focused) {
         // On a window shown before it: one shown since (opened from it) takes its own keys.
-        const QWidgetList all = QApplication::topLevelWidgets();
-        return std::any_of(all.begin(), all.end(), [w, &r](const QWidget* o) {
-            return o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o) &&
-                   known(o).shown < r.shown;
-        });
+        for (const QWidget* o : QApplication::topLevelWidgets()) {
+            if (o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o) &&
+                known(o).shown < r.shown)
+                return Away::Kept;
+        }
+        return Away::No;
     }
-    return boundOver(mappedAt(w) ? mappedAt(w) : r.shownMs);
+    return boundOver(from ? from : mappedAt(w) ? mappedAt(w) : r.shownMs) ? Away::Kept : Away::No;
 }
 
-// The windows being opened that have come since (ready, shown and gone, a notice) or are kept from
-// the clerk are so from now on (opening()).
+// The openings whose window has come (ready, shown and gone, a notice) or is away from the clerk
+// are so from now on (opening()); one the clerk left is forgotten.
 void endOpenings() {
     Queue& q = queue();
     for (Opening& o : q.expected) {
@@ -311,21 +346,25 @@ void endOpenings() {
         if (!w || o.keysCountFrom != kNotYet || o.declined) continue;
         if (!o.endedAt && (w->isVisible() ? ready(w) || isNotice(w) : known(w).shown > o.at))
             o.endedAt = ++q.clock;
-        if (o.endedAt && !o.mappedMs) o.mappedMs = mappedAt(w);
-        if ((o.endedAt && boundOver(o.mappedMs)) || !keptFromTheClerk(w)) continue;
-        o.declined = true;
+        if (o.endedAt && !o.from) o.from = mappedAt(w);
+        const Away a = o.endedAt && boundOver(o.from) ? Away::No : away(w, o.at, o.from);
+        if (a == Away::No) continue;
         if (!o.endedAt) o.endedAt = ++q.clock;
-        askTime([w = o.window](qint64 time) {
-            // A click of the clerk's since it had the focus moved the focus: it stays the clerk's.
-            const WindowRecord r = known(w);
-            const bool clerks = r.focused > r.shown && queue().clickedAt > r.focused;
-            for (Opening& e : queue().expected) {
-                if (e.window != w || !e.declined) continue;
-                e.declined = !clerks;
-                e.keysCountFrom = time + kBoxReadyMs;
-            }
-            Queue::deliverSoon();
-        });
+        if (a == Away::Left) {
+            o.window = nullptr;
+            continue;
+        }
+        o.declined = true;
+        // The rest of the burst typed for it, by a time told at or after the decline (one asked as
+        // the program reads of it runs late with the program).
+        askTime(
+            [w](qint64 time) {
+                for (Opening& e : queue().expected) {
+                    if (e.window == w && e.declined) e.keysCountFrom = time + kKeptForItMs;
+                }
+                Queue::deliverSoon();
+            },
+            true);
     }
 }
 
@@ -335,11 +374,13 @@ const Opening* opening(const Held& h) {
     std::vector<Opening>& e = queue().expected;
     std::erase_if(e, [](const Opening& o) {
         if (!o.window) return true;
-        const auto undecided = [&o](const Held& k) { return !k.decided && k.heldAt < o.endedAt; };
+        const auto undecided = [&o](const Held& k) {
+            return k.owner.kind == Owner::Undecided && k.heldAt < o.endedAt;
+        };
         if (!o.endedAt || std::any_of(queue().keys.begin(), queue().keys.end(), undecided))
             return false;
         if (o.declined) return o.keysCountFrom != kNotYet && !waitsUntil(o.keysCountFrom);
-        return !o.window->isVisible() || boundOver(o.mappedMs);
+        return !o.window->isVisible() || boundOver(o.from);
     });
     for (auto it = e.rbegin(); it != e.rend(); ++it) {
         if (!it->endedAt || h.heldAt < it->endedAt) return &*it;
@@ -353,10 +394,8 @@ bool isExpected(const QWidget* w) {
 }
 
 void setOwner(Held& h, QWidget* owner) {
-    h.decided = true;
-    h.owner = owner;
-    h.ownerId = owner;
-    h.seen = owner && owner->isVisible();
+    const auto kind = !owner ? Owner::Next : owner->isVisible() ? Owner::Seen : Owner::Awaited;
+    h.owner = {kind, owner, owner};
 }
 
 // The one rule for the window a key waits for.
@@ -379,17 +418,24 @@ void decide(Held& h) {
 // The one switch of states (TypeAhead.h's table).
 Verdict verdict(Held& h) {
     const Queue& q = queue();
-    // Typed before a box showed: one over its window, or a box shown since the key was held.
+    QWidget* w = h.owner.window;
+    const QWidget* id = h.owner.id;
+    // Typed before a box showed (one over its window, or a box shown since the key was held), or
+    // to a window beneath a box once it showed.
     QWidget* box = QApplication::activeModalWidget();
-    const bool over = isBox(box) && box != h.owner && (!h.owner || beneath(h.owner, box));
-    if (over || (q.boxShownAt > h.heldAt && (!h.ownerId || q.lastBox != h.ownerId)))
-        return {State::Drop, over ? box : q.lastBox, "typed before the box showed"};
+    const bool over = isBox(box) && box != w && (!w || beneath(w, box));
+    if (over || (q.boxShownAt > h.heldAt && (!id || q.lastBox != id))) {
+        const QWidget* about = over ? box : q.lastBox;
+        return {State::Drop, about,
+                h.heldAt > known(about).shown ? "typed to a window beneath a box"
+                                              : "typed before the box showed"};
+    }
     const Opening* o = opening(h);
-    if (o && o->declined && h.key.to != o->window && (!h.ownerId || o->window == h.owner)) {
+    if (o && o->declined && h.key.to != o->window && (!id || o->window == w)) {
         if (o->keysCountFrom == kNotYet) return {State::Coming};
         return {State::Drop, o->window, "its window is not the clerk's"};
     }
-    if (!h.ownerId) {
+    if (!id) {
         if (noticeUp() || clickUnderWay() || o) return {State::Coming};
         QWidget* active = activeWindow();
         // An announced dialog takes them once it shows.
@@ -397,11 +443,10 @@ Verdict verdict(Held& h) {
             return {State::Coming};
         return {ready(active) ? State::Ready : State::Coming};
     }
-    QWidget* w = h.owner;
     const bool shown = w && w->isVisible();
-    if (!shown && !h.seen) {
+    if (!shown && h.owner.kind != Owner::Seen) {
         if (w && isExpected(w)) return {State::Coming};
-        return {State::Drop, h.ownerId, "its window never came"};
+        return {State::Drop, id, "its window never came"};
     }
     // Gone (hidden or deleted after it showed), or a notice: the next window's.
     if (!shown || isNotice(w)) {
@@ -414,11 +459,11 @@ Verdict verdict(Held& h) {
         return {State::Coming};
     if (ready(w)) return {State::Ready};
     // Typed for that window: never another's.
-    if (keptFromTheClerk(w)) return {State::Drop, h.ownerId, "its window is not the clerk's"};
+    if (away(w) != Away::No) return {State::Drop, id, "its window is not the clerk's"};
     return {State::Coming};
 }
 
-// The journal says when each box shown takes Return, Space and Escape (by the window system's
+// The journal says when each box shown takes the keys that answer it (by the window system's
 // clock), once the window system has mapped it.
 void journalBoxes() {
     std::erase_if(queue().boxesNotReady, [](const QPointer<QWidget>& box) {
@@ -440,16 +485,16 @@ void deliver() {
     if (q.inFlight || !mayFollow(true) || during(kInputHeldOff) || !q.system.giveAgain) return;
     for (auto it = q.keys.begin(); it != q.keys.end();) {
         Held& h = *it;
-        if (!h.decided) decide(h);
+        if (h.owner.kind == Owner::Undecided) decide(h);
         const Verdict v = verdict(h);
         if (v.state == State::Coming) {
             ++it;
         } else if (v.state == State::Drop) {
-            drop(v.about, v.why, h.key.press);
+            drop(v.about, v.why, h.key.press, h.key.time);
             it = q.keys.erase(it);
         } else {
             if (!mayFollow(h.key.plain)) return;
-            QWidget* to = h.ownerId ? h.owner.data() : activeWindow();
+            QWidget* to = h.owner.id ? h.owner.window.data() : activeWindow();
             setOwner(h, to);
             q.inFlight = std::move(h);
             q.keys.erase(it);
@@ -501,9 +546,11 @@ void shown(QWidget* w) {
     askTime([w = QPointer<QWidget>(w), shown = r.shown](qint64 time) {
         if (w && known(w).shown == shown) record(w).shownMs = time;
     });
-    for (Held& h : q.keys) h.seen = h.seen || h.owner == w;
+    for (Held& h : q.keys) {
+        if (h.owner.kind == Owner::Awaited && h.owner.window == w) h.owner.kind = Owner::Seen;
+    }
     if (isBox(w)) {
-        // A box takes only keys typed after it shows; Return, Space and Escape a moment later.
+        // A box takes only keys typed after it shows; those that answer it a moment later.
         q.boxShownAt = q.clock;
         q.lastBox = w;
         q.boxesNotReady.emplace_back(w);
@@ -517,7 +564,7 @@ void giveOpenerKeysTo(QWidget* window) {
     QWidget* opener = parent ? parent->window() : ownerWindow();
     if (!opener || opener == window) return;
     for (Held& h : queue().keys) {
-        if (!h.decided || h.owner != opener) continue;
+        if (h.owner.kind == Owner::Undecided || h.owner.window != opener) continue;
         qCDebug(lcKeys) << "a key held for" << opener << "goes to" << window;
         setOwner(h, window);
     }
@@ -547,13 +594,15 @@ bool Queue::eventFilter(QObject* watched, QEvent* event) {
     const qint64 given = delivered();
     const auto* key = static_cast<QKeyEvent*>(event);
     const qint64 carried = system.struck ? system.struck(*key) : 0;
+    struck = carried ? carried : given;
     QWidget* top = event->type() == QEvent::KeyPress ? widgetOf(watched) : nullptr;
     if (top && !event->spontaneous() && beneathModal(top)) {
-        drop(QApplication::activeModalWidget(), "given back beneath a window come since");
+        drop(QApplication::activeModalWidget(), "given back beneath a window come since", true,
+             struck);
         return true;
     }
-    if (!top || boxTakes(top, carried ? carried : given, answersABox(key->key()))) return false;
-    drop(top, "struck before the box could be read");
+    if (!top || boxTakes(top, struck, answersABox(key->key()))) return false;
+    drop(top, "struck before the box could be read", true, struck);
     return true;
 }
 
@@ -579,9 +628,12 @@ bool filterInput(QObject* watched, QEvent* event) {
             Queue::deliverSoon();
             return false;
         case QEvent::Shortcut:
-            // The key acted as a shortcut; one of a box's only where it was struck once it showed.
-            if (!boxTakes(w ? w->window() : nullptr, delivered(), false)) {
-                drop(w->window(), "struck before the box showed");
+            // The key acted as a shortcut (taken before its window sees it, or after: then it was
+            // delivered there); a box's access key only where it was struck once the box could be
+            // read.
+            if (!q.withToolkit.empty()) q.struck = delivered();
+            if (!boxTakes(w ? w->window() : nullptr, q.struck, true)) {
+                drop(w->window(), "struck before the box could be read", true, q.struck);
                 return true;
             }
             // A button clicked by its access key shows itself pressed a moment before its click
@@ -612,18 +664,18 @@ bool keyGiven(const GivenKey& key) {
     if (h.key.time == 0) h.key.time = now();
     // Struck during a wait that takes no keys; the toolkit gives such keys only once it is over.
     if (h.key.time >= q.dropFrom && (during(kKeysDropped) || h.key.time <= q.dropUntil)) {
-        drop(nullptr, "struck during a wait", key.press, q.spellSince[kKeysDropped]);
+        drop(nullptr, "struck during a wait", key.press, h.key.time, q.spellSince[kKeysDropped]);
         return true;
     }
     // Behind a key still to act (TypeAhead.h).
     const auto behind = [&q] {
-        return !q.keys.empty() &&
-               (!q.keys.back().decided || verdict(q.keys.back()).state == State::Ready);
+        return !q.keys.empty() && (q.keys.back().owner.kind == Owner::Undecided ||
+                                   verdict(q.keys.back()).state == State::Ready);
     };
     if (mayFollow(key.plain) && !q.inFlight && !behind()) {
         decide(h);
         const State now = verdict(h).state;
-        if (q.keys.empty() && h.ownerId && h.owner == key.to &&
+        if (q.keys.empty() && h.owner.id && h.owner.window == key.to &&
             (now == State::Ready || (!takesHeldKeys(key.to) && now != State::Drop))) {
             givenToToolkit(h.key);
             return false;
@@ -659,7 +711,7 @@ void keyLost() {
     if (during(kInputHeldOff)) {
         q.keys.push_front(std::move(*h));
     } else {
-        drop(h->ownerId, "it did not come back", h->key.press);
+        drop(h->owner.id, "it did not come back", h->key.press, h->key.time);
     }
     Queue::deliverSoon();
 }
@@ -668,16 +720,25 @@ void clockMoved() {
     Queue::deliverSoon();
 }
 
-void clicked() {
-    queue().clickedAt = ++queue().clock;
+void clicked(QWidget* on, qint64 time) {
+    Queue& q = queue();
+    q.click.at = ++q.clock;
+    const QWidget* had = focusSeen();
+    q.click.left = had != on ? had : nullptr;
+    // On a window of the program's not ready: its own keys from now on, as a window being opened's,
+    // its bound from the click.
+    if (!on || !on->isVisible() || ready(on) || isNotice(on) || isBox(on) || beneathModal(on) ||
+        on->windowType() == Qt::Popup)
+        return;
+    std::erase_if(q.expected, [on](const Opening& o) { return o.window == on && o.endedAt; });
+    if (!isExpected(on)) q.expected.push_back({.window = on, .at = q.click.at, .from = time});
+    Queue::deliverSoon();
 }
 
 void focusMoved() {
     // The screen reader's bridge gives back what it holds whatever the focus did.
     if (!screenReaderListens()) queue().withToolkit.clear();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && focused(*w)) record(w).focused = ++queue().clock;
-    }
+    focusSeen();
     Queue::deliverSoon();
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 // Keys typed ahead: one queue, caught below the toolkit where the window system gives the program
-// its keys (X11Input.cpp; a test stands in for the window system elsewhere), and given again the
-// way the window system gives them, so that the toolkit takes them as typed (its shortcuts, its
-// modality and its focus). Clicks are never held: the toolkit takes them where the clerk gave
-// them (a busy spell leaves them queued until it is over, Screen.h).
+// its keys (X11Input.cpp; a test stands in for it elsewhere), and given again the way the window
+// system gives them, so that the toolkit takes them as typed (its shortcuts, modality and focus).
+// Clicks are never held: the toolkit takes them where the clerk gave them (a busy spell leaves
+// them queued until it is over, Screen.h).
 //
 // A key is held when keys wait already (they keep their order) or when its owner does not take
 // keys now; one behind a key still to act (the toolkit has it, or it goes to its window next) is
-// judged once that one has acted (read together, it would be judged on the state before). Its
-// owner, the window it waits for, by one rule (decide):
+// judged once that one has acted. Its owner, the window it waits for, by one rule (decide):
 //  - the window being opened (expectWindow: from the key, command or click that opens it, its
-//    load included, until it has come), unless the key was typed to a window shown since, which
-//    takes its own; where the window manager keeps it from the clerk, before it came or within
-//    kRefusedAfterMs of its map, also every key struck until the clerk's keys count again:
-//    kBoxReadyMs after the window system's time the program heard of it (a stamp);
+//    load included), or a window of the program's the clerk clicked (its frame included), until
+//    it has come, unless the key was typed to a window shown since, which takes its own; where the
+//    window manager keeps it from the clerk, before it came or within kRefusedAfterMs of its map
+//    or of the click, also every key struck until kKeptForItMs after a time the window system
+//    tells at or after the decline (the first it gives once the program has read of it);
 //  - beneath a modal window that is not a box, the modal window;
 //  - the next window (the window of the program that is active once it is ready) while a dialog
 //    is announced (DialogComing) or a button clicked by its access key has not run its click yet,
@@ -23,45 +23,46 @@
 // A key owned by the window being opened is the new window's once a key or click given to that
 // window opens another, through any number of windows opened one after another.
 //
-// What becomes of a held key by the state of its owner (verdict(), one switch; never, covered and
-// not the clerk's are one state there, dropped, with the reason traced):
+// What becomes of a held key by the state of its owner (verdict(), one switch; the drops traced
+// with their reason):
 //   ready    shown, enabled, active, focused by the window system, nothing  given again
 //            modal over it, not closing, no click of its own under way
 //   coming   not shown yet, or shown and not ready yet; the next window     waits
 //            while a notice is up or a window is being opened
 //   never    being opened, given up or its load ended before it showed      dropped, one beep
-//   covered  a modal window is over it; typed before a box: a box has       dropped, one beep
-//            shown since the key was held, or is over its window
+//   covered  a modal window is over it; a box has shown since the key was   dropped, one beep
+//            held, or is over its window
 //   gone     hidden or deleted after it showed                              the next window's
-//   not the  the window system's focus came to it and is on a window of    dropped, one beep
-//   clerk's  the program shown before it (given back, or the clerk left
-//            it); the window manager marks it as demanding attention, keeps
-//            it minimized or withdrawn, or has left it without the focus
-//            kRefusedAfterMs after its map (its show, while unmapped); or
-//            so kept while it was being opened, even if brought back since
-// One key is given again at a time, the next once the toolkit has delivered it (the key has
-// reached its window past every filter of the program's, or acted as a shortcut), and judged again
-// as it comes back. While a screen reader listens, the toolkit's bridge to it holds each key until
-// the screen reader answers and then gives it to its window, in order, after a shortcut typed
-// behind it has acted; so a plain key (GivenKey) goes to the toolkit at once behind plain keys the
-// bridge holds, and any other key once the keys before it have reached their window, or
-// kWithTheScreenReaderMs after (a key the screen reader keeps never does); one it gives back to a
-// window a modal window has come over since is dropped, one beep. No key waits for a window that
-// never comes (the table; keyLost). The bounds are judged on the window system's own times
-// (KeySystem::now, asked anew as a timer runs out), the timers only waking the queue; two
-// allowances run on the program's clock: the screen reader's, and the focus handed to a window
-// not viewable yet (X11Input.h).
+//   away     not the clerk's (away()): the window system's focus came to    dropped, one beep
+//            it and is on a window shown before it (given back, or the
+//            clerk left it by a click off it, the wheel's none); the window
+//            manager marks it as demanding attention, keeps it minimized or
+//            withdrawn, or has left it without the focus kRefusedAfterMs
+//            after its map (its show, while unmapped) or the click; or so
+//            kept while it was being opened or clicked, even if back since
+// One key is given again at a time, the next once the toolkit has delivered it (past every filter
+// of the program's, or acted as a shortcut), and judged again as it comes back. A screen reader's
+// bridge in the toolkit holds each key until the screen reader answers and then gives it to its
+// window, in order, after a shortcut typed behind it has acted: so a plain key (GivenKey) goes to
+// the toolkit at once behind plain keys the bridge holds, any other key once the keys before it
+// have reached their window, or kWithTheScreenReaderMs after (one the screen reader keeps never
+// does); one it gives back to a window a modal window has come over since is dropped, one beep.
+// No key waits for a window that never comes (the table; keyLost). The bounds are judged on the
+// window system's own times (KeySystem::now, asked anew as a timer runs out), the timers only
+// waking the queue; the screen reader's allowance and the focus handed to a window not viewable
+// yet (X11Input.h) run on the program's clock.
 //
-// A box takes only keys struck from the window system's map of it, Return, Space and Escape from
-// kBoxReadyMs after it, by the window system's own times of the key and of the map, however late
-// the program reads the key or the toolkit delivers it (a shortcut's too; one beep per box). A
-// window the program shows right after a wait it announced (a print run's Status window:
-// RaisedOnItsOwn), or opens or shows while a wait's notice is up (it asks the clerk: a print run's
-// choice of report; the notice steps aside for it, forms/Notice.h), counts as a box. Keys struck
-// during a wait that takes none (KeysDropped: a single print's) are dropped, one beep. A release
-// is dropped without a beep: its key was struck before, given or beeped for. The logging category
-// "rollwerk.keys" traces what is held, given again and dropped. What the queue knows of each
-// window it keeps itself, never on the widget.
+// A box takes only keys struck from the window system's map of it, and those that answer it (its
+// access keys, Return, Space, Escape, the arrows that move its choice) from kBoxReadyMs after it,
+// by the window system's times of the key and of the map, however late the program reads the key
+// or the toolkit delivers it. A window the program shows right after a wait it announced (a print
+// run's Status window: RaisedOnItsOwn), or opens or shows while a wait's notice is up (it asks
+// the clerk: a print run's choice of report; the notice steps aside for it, forms/Notice.h),
+// counts as a box. Keys struck during a wait that takes none (KeysDropped: a single print's) are
+// dropped. The keys dropped together (at one moment, or struck less than kOneBurstMs apart) for
+// one window, beneath one box or in one wait give one beep; a release none (its key was struck
+// before, given or beeped for). The logging category "rollwerk.keys" traces what is held, given
+// again and dropped. What the queue knows of each window it keeps itself, never on the widget.
 //
 // It leans on these behaviours of the toolkit and the window system: the toolkit's modality
 // (QApplication::activeModalWidget, and its refusal of input beneath it); a window's Show and
@@ -112,6 +113,8 @@ struct GivenKey {
 //    of it; the program's own clock when not given);
 //  - stamp: asks the window system for its time now; `heard` (may be empty) is given it once it
 //    answers, and now() has moved on to it then;
+//  - nextTime: `heard` is given the time of the first event the window system gives from now on
+//    that carries one (its answer to a stamp at the latest);
 //  - mappedAt: the window system's time of its map of `window`, shown now (0: not mapped yet);
 //    without it, a box takes its keys at once and no window is waited for by a bound;
 //  - struck: the window system's time of a key the toolkit delivers, which the key carries (0:
@@ -129,6 +132,7 @@ struct KeySystem {
     std::function<bool(const QWidget& window)> keptAway;
     std::function<qint64()> now;
     std::function<void(std::function<void(qint64 time)> heard)> stamp;
+    std::function<void(std::function<void(qint64 time)> heard)> nextTime;
     std::function<qint64(const QWidget& window)> mappedAt;
     std::function<qint64(const QKeyEvent& key)> struck;
     std::function<bool()> screenReader;
@@ -150,8 +154,9 @@ void keyLost();
 void focusMoved();
 // The window system's clock moved on (a test drives it): the waits that ran out end now.
 void clockMoved();
-// The clerk pressed a mouse button: a focus that moves then is the clerk's own move.
-void clicked();
+// The clerk pressed a mouse button (not the wheel) at the window system's time `time`, on `on`
+// (the program's top-level window, its frame included; nullptr: another client's).
+void clicked(QWidget* on, qint64 time);
 
 // The program's window events filter (WindowEvents.cpp) hands every event here first: the
 // windows' shows and activations, the toolkit's delivery of a key, a box's Return, Space and
@@ -224,8 +229,13 @@ using KeysDropped = Spell<kKeysDropped>;
 // far as the keys go (isBox). For a window shown after a wait the program announced.
 using RaisedOnItsOwn = Spell<kRaisedOnItsOwn>;
 
-// How long after its map a box takes Return, Space and Escape.
+// How long after its map a box takes the keys that answer it.
 constexpr int kBoxReadyMs = 250;
+// How long after a window was kept from the clerk the keys struck are still its own: the rest of
+// the burst typed for it.
+constexpr int kKeptForItMs = 250;
+// Keys struck less than this apart are one burst: dropped together, they give one beep.
+constexpr int kOneBurstMs = 1000;
 // How long a window mapped without the focus (or shown and not mapped) is waited for.
 constexpr int kRefusedAfterMs = 2000;
 // Whether `box` takes them now (by the window system's clock).

@@ -51,6 +51,7 @@ class Reader : public QAbstractNativeEventFilter {
   public:
     explicit Reader(xcb_connection_t* connection) : connection_(connection) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        root_ = screen->root;
         ownWindow_ = xcb_generate_id(connection);
         const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_KEY_PRESS |
                                           XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE};
@@ -92,24 +93,25 @@ class Reader : public QAbstractNativeEventFilter {
                     inFlightSerial_ = 0;
                     return !keyBack();
                 }
+                pressedOn_ = 0;
                 return keyGiven({QWidget::find(key->event), kind == XCB_KEY_PRESS,
                                  QByteArray(reinterpret_cast<const char*>(key), sizeof *key),
-                                 plain(*key, kind == XCB_KEY_PRESS), serverTime(key->time)});
+                                 plain(*key, kind == XCB_KEY_PRESS), told(key->time)});
             }
-            case XCB_BUTTON_PRESS:
+            case XCB_BUTTON_PRESS: {
+                const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(event);
+                return clickedOn(told(b->time), b->detail, b->event);
+            }
             case XCB_GE_GENERIC: {
-                // The clerk's click: a core press, or XInput 2's (the toolkit reads the pointer
-                // through it) and its raw press of a click anywhere, whose time follows the
-                // device's number (at 12; a core one's at 4).
+                // XInput 2's events (the toolkit reads the pointer through them) carry the time;
+                // the clerk's click is its press, or the raw press of a click anywhere.
                 const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-                const bool core = kind == XCB_BUTTON_PRESS;
-                const bool press = ge->event_type == XCB_INPUT_BUTTON_PRESS ||
-                                   ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS;
-                if (!core && (ge->extension != xinput_ || !press)) return false;
-                uint32_t time = 0;
-                std::memcpy(&time, reinterpret_cast<const char*>(event) + (core ? 4 : 12), 4);
-                serverTime(time);
-                clicked();
+                if (ge->extension != xinput_ || !xinput_) return false;
+                const auto* b = reinterpret_cast<const xcb_input_button_press_event_t*>(event);
+                const qint64 time = told(b->time);
+                if (ge->event_type == XCB_INPUT_BUTTON_PRESS)
+                    return clickedOn(time, b->detail, b->event);
+                if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) clickedOn(time, b->detail, 0);
                 return false;
             }
             case XCB_MAP_NOTIFY: {
@@ -126,10 +128,11 @@ class Reader : public QAbstractNativeEventFilter {
                 if (u->event != u->window) return false;
                 mapped_.remove(u->window);
                 // Unmapped while shown: another client withdrew or iconified it (the program's own
-                // hiding comes first); the modal window, the one that takes keys, is mapped again.
+                // hiding comes first); the modal window, the one that takes keys, is mapped again
+                // unless the clerk's last press, with no key since, was on it (its iconify).
                 if (const QWidget* w = QWidget::find(u->window); w && w->isVisible()) {
                     withdrawn_.insert(u->window);
-                    if (w == QApplication::activeModalWidget())
+                    if (w == QApplication::activeModalWidget() && pressedOn_ != u->window)
                         xcb_map_window(connection_, u->window);
                     focusMoved();
                 }
@@ -160,7 +163,7 @@ class Reader : public QAbstractNativeEventFilter {
                 return false;
             case XCB_PROPERTY_NOTIFY: {
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-                const qint64 time = serverTime(p->time);
+                const qint64 time = told(p->time);
                 if (p->window == ownWindow_) {
                     if (p->atom == timeAtom_ && !stamps_.empty()) {
                         const Stamp s = std::move(stamps_.front());
@@ -261,6 +264,44 @@ class Reader : public QAbstractNativeEventFilter {
         xcb_flush(connection_);
     }
 
+    // The clerk's press of `button` at `time` on `window` (0: found under the pointer): the wheel's
+    // is none.
+    bool clickedOn(qint64 time, uint32_t button, xcb_window_t window) {
+        if (button >= 4 && button <= 7) return false;
+        QWidget* on = window ? QWidget::find(window) : nullptr;
+        if (!window) {
+            xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(
+                connection_, xcb_query_pointer(connection_, root_), nullptr);
+            const xcb_window_t frame = p ? p->child : 0;
+            std::free(p);
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (frame && w->isVisible() && frameOf(xcb_window_t(w->internalWinId())) == frame)
+                    on = w;
+            }
+        }
+        if (on) on = on->window();
+        pressedOn_ = on ? xcb_window_t(on->internalWinId()) : 0;
+        clicked(on, time);
+        return false;
+    }
+    // The window on the root that holds `window` (its frame, or itself).
+    xcb_window_t frameOf(xcb_window_t window) {
+        for (;;) {
+            xcb_query_tree_reply_t* t =
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+            const xcb_window_t parent = t ? t->parent : root_;
+            std::free(t);
+            if (parent == root_ || parent == 0) return window;
+            window = parent;
+        }
+    }
+
+    // The time of an event read: the server's clock moved on, and what waits for the next is told.
+    qint64 told(xcb_timestamp_t t) {
+        const qint64 at = serverTime(t);
+        for (auto& heard : std::exchange(nextTimes_, {})) heard(at);
+        return at;
+    }
     // The server's time of an event (ms, wrapping at 2^32), as a steady count; the latest read is
     // the server's clock as far as the program knows it.
     qint64 serverTime(xcb_timestamp_t t) {
@@ -331,8 +372,11 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     xcb_atom_t timeAtom_ = XCB_ATOM_NONE;
-    uint8_t xinput_ = 0;                  // XInput's opcode (0: none)
-    std::deque<Stamp> stamps_;            // asked, not heard yet
+    uint8_t xinput_ = 0;                                  // XInput's opcode (0: none)
+    std::deque<Stamp> stamps_;                            // asked, not heard yet
+    std::vector<std::function<void(qint64)>> nextTimes_;  // told the next time read
+    xcb_window_t root_ = 0;
+    xcb_window_t pressedOn_ = 0;          // the window of the clerk's last press, with no key since
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
     QSet<xcb_window_t> withdrawn_;        // unmapped while the program shows them
     xcb_window_t pending_ = 0;            // takes the focus once viewable
@@ -365,6 +409,11 @@ void install() {
         .stamp =
             [r](auto heard) {
                 r->askTime({0, std::move(heard)});
+            },
+        .nextTime =
+            [r](auto heard) {
+                r->nextTimes_.push_back(std::move(heard));
+                r->askTime({});
             },
         .mappedAt = [r, id](const QWidget& w) { return r->mapped_.value(id(w), 0); },
         // The toolkit's time of a key is the server's.

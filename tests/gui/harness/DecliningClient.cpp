@@ -2,7 +2,8 @@
 // from the clerk after openbox has mapped and focused it, as a client of focus-stealing prevention
 // or a user's script does (Desktop::startDecliningClient). It acts on each window whose name begins
 // with the one it was given, 10 ms after the X focus enters it during the 3 s after its first map,
-// in the way it was given:
+// and again during the 3 s after each click of the clerk's (a raw press of XInput 2, wherever it
+// falls), in the way it was given:
 //   back      it sets the focus back to the window that had the focus when the window was made
 //             (after the fact, each time the focus enters it);
 //   iconify   it asks the window manager to iconify it (ICCCM's WM_CHANGE_STATE, as xdotool
@@ -11,12 +12,14 @@
 //             client), once.
 // A window mapped or focused before this client heard of it (a busy machine) is acted on as it
 // hears of it. It writes "ready" once it listens, and a line "<way> <window> <server time>" each
-// time it has acted (the X server's time just after it did). It tells the X server's time as the
+// time it has acted (the X server's time just after its act took effect: for an iconify, once the
+// window manager has unmapped the window). It tells the X server's time as the
 // tests' window manager does: once the root's _RW_ASK_TIME is set to a number, the root's
 // _RW_SERVER_TIME holds that number and the server's time of the change. It runs until it is
 // ended.
 #include <poll.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +38,7 @@ namespace {
 xcb_connection_t* c = nullptr;
 xcb_window_t root = 0;
 xcb_window_t own = 0;  // a window of its own, whose property changes give the server's time
+uint8_t xinput = 0;    // XInput's opcode
 
 enum Atom { kWmName, kNetWmName, kUtf8String, kChangeState, kAskTime, kServerTime, kStamp, kCount };
 const char* const kAtomNames[kCount] = {"WM_NAME",         "_NET_WM_NAME", "UTF8_STRING",
@@ -55,6 +59,7 @@ struct Watched {
     Clock::time_point mappedAt{};
     bool mapped = false;  // it acts after a window's first map only
     bool acted = false;   // iconified or withdrawn
+    bool iconifying = false;
 };
 std::map<xcb_window_t, Watched> windows;
 // What it does next: to `window`, at `at`.
@@ -134,7 +139,8 @@ void act(xcb_window_t w) {
         m.type = atoms[kChangeState];
         m.data.data32[0] = 3;  // IconicState
         toWindowManager(&m);
-        return acted("iconify", w);
+        watched.iconifying = true;  // told at its unmap
+        return;
     }
     xcb_unmap_window(c, w);
     xcb_unmap_notify_event_t u{};
@@ -196,8 +202,23 @@ void focusedIn(const xcb_focus_in_event_t* e) {
     actSoon(e->event);
 }
 
+// The clerk clicked: each window acted on is watched again from now.
+void clickedAnywhere() {
+    for (auto& [w, watched] : windows) {
+        if (!watched.mapped) continue;
+        watched.mappedAt = Clock::now();
+        watched.acted = false;
+    }
+}
+
 void handle(xcb_generic_event_t* event) {
     switch (event->response_type & 0x7f) {
+        case XCB_GE_GENERIC: {
+            const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            if (xinput && ge->extension == xinput && ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS)
+                clickedAnywhere();
+            break;
+        }
         case XCB_CREATE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
             if (e->parent == root && !e->override_redirect && e->window != own) watch(e->window);
@@ -206,6 +227,15 @@ void handle(xcb_generic_event_t* event) {
         case XCB_MAP_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
             if (e->event == e->window) mapped(e->window);
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            const auto it = windows.find(e->window);
+            if (e->event == e->window && it != windows.end() && it->second.iconifying) {
+                it->second.iconifying = false;
+                acted("iconify", e->window);
+            }
             break;
         }
         case XCB_DESTROY_NOTIFY:
@@ -252,6 +282,16 @@ int main(int argc, char** argv) {
                       &ownEvents);
     const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &rootEvents);
+    const char xi[] = "XInputExtension";
+    xcb_query_extension_reply_t* ext =
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof xi - 1, xi), nullptr);
+    xinput = ext && ext->present ? ext->major_opcode : 0;
+    std::free(ext);
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } raw{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+    if (xinput) xcb_input_xi_select_events(c, root, 1, &raw.head);
     // The windows made before it: on the root, and in openbox's frames.
     const auto children = [](xcb_window_t parent) {
         std::vector<xcb_window_t> found;

@@ -130,7 +130,7 @@ class Desktop {
     // focused it, in the way given: "back" (the focus set back to the window that had it),
     // "iconify" or "withdraw". It ends with the desktop; false when it did not start listening.
     bool startDecliningClient(const QString& way, const QString& title);
-    // The X server's time just after each time that client acted, in order.
+    // The X server's time just after each act of that client's took effect, in order.
     std::vector<qint64> declinedAt() const;
     // The X server's time now, as that client or the tests' window manager tells it (-1 when
     // neither answers).

@@ -208,7 +208,7 @@ const std::vector<Row>& rows() {
              f.opened.Show();
              ASSERT_TRUE(activeNow(&f.opened));
              ASSERT_TRUE(activate(&f.opener));
-             f.keys.advance(focus::kBoxReadyMs);
+             f.keys.advance(focus::kKeptForItMs);
          },
          "7",
          {"7", "", 0, 0}},
@@ -217,10 +217,40 @@ const std::vector<Row>& rows() {
              f.opened.Show();
              ASSERT_TRUE(activeNow(&f.opened));
              ASSERT_TRUE(activate(&f.opener));
-             f.keys.advance(focus::kBoxReadyMs - 1);
+             f.keys.advance(focus::kKeptForItMs - 1);
          },
          "7",
          {"", "", 0, 1}},
+        // Left for the opener, then clicked by the clerk, the window opened has the focus, and the
+        // window manager gives it back to the opener a moment later: what is struck then was
+        // struck for that window, and is dropped with one beep; the clerk's keys a moment later
+        // reach the opener.
+        {"KeysStruckAsTheFocusIsTakenFromTheWindowTheClerkClickedAreDropped",
+         [](Fixture& f) {
+             f.opened.Show();
+             ASSERT_TRUE(activeNow(&f.opened));
+             ASSERT_TRUE(activate(&f.opener));
+             f.keys.advance(focus::kRefusedAfterMs);
+             focus::clicked(&f.opened, f.keys.now());
+             ASSERT_TRUE(activate(&f.opened));
+             ASSERT_TRUE(activate(&f.opener));
+             f.typeAhead("34");
+             QApplication::processEvents();
+             f.keys.advance(focus::kKeptForItMs);
+         },
+         "7",
+         {"7", "", 0, 1}},
+        // The clerk's click on the opener is the clerk's own move: the keys struck at once reach
+        // it.
+        {"KeysStruckRightAfterTheClerksClickOnTheOpenerReachIt",
+         [](Fixture& f) {
+             f.opened.Show();
+             ASSERT_TRUE(activeNow(&f.opened));
+             focus::clicked(&f.opener, f.keys.now());
+             ASSERT_TRUE(activate(&f.opener));
+         },
+         "7",
+         {"7", "", 0, 0}},
         // left: shown, busy, and the clerk goes back to the opener before it had them.
         {"KeysForAWindowTheClerkLeftAreDropped",
          [](Fixture& f) {
@@ -459,12 +489,12 @@ TEST(TypeAheadBox, KeysBeforeABoxCouldBeReadAreDroppedWithOneBeepAndReturnAnswer
     EXPECT_EQ(w.presenter.beeps, 1);
 }
 
-// The box's guard on the window system's times, by the time each key carries: a Return struck 50
-// ms after the box's map but read when the window system's clock is 300 ms past it, a Return or an
-// access key of its buttons (Alt+N, No) struck before the box mapped and held by the toolkit (as
-// through a pass of events that takes no input) until the clock is past kBoxReadyMs of the map,
-// are refused (one beep); the same key struck at its moment (a Return kBoxReadyMs after the map,
-// an access key at the map) answers the box.
+// The box's guard on the window system's times, by the time each key carries: a key that answers
+// the box (Return, an access key of its buttons) struck after the
+// box's map but before it could be read, and read when the window system's clock is 300 ms past
+// the map, or struck before the box mapped and held by the toolkit (as through a pass of events
+// that takes no input) until the clock is past kBoxReadyMs of the map, is refused (one beep); the
+// same key struck kBoxReadyMs after the map answers the box.
 TEST(TypeAheadBox, AKeyStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead) {
     struct Case {
         const char* name;
@@ -483,7 +513,9 @@ TEST(TypeAheadBox, AKeyStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead
         {"a Return struck before the map, delivered late", Qt::Key_Return, Qt::NoModifier, -10,
          true, focus::kBoxReadyMs, "Invalid date provided", vbOKOnly, vbOK},
         {"an access key struck before the map, delivered late", Qt::Key_N, Qt::AltModifier, -10,
-         true, 0, "Replace the file?", vbYesNo, vbNo},
+         true, focus::kBoxReadyMs, "Replace the file?", vbYesNo, vbNo},
+        {"an access key struck just after the map", Qt::Key_N, Qt::AltModifier, 14, false,
+         focus::kBoxReadyMs, "Replace the file?", vbYesNo, vbNo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
