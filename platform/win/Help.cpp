@@ -265,10 +265,13 @@ void showHelp(QWidget* window) {
     window->winId();
     if (from) window->windowHandle()->setTransientParent(from->windowHandle());
     Keeper::instance().keep(window, from);
-    if (!window->isVisible()) WindowOpening(*window);
+    const bool shown = window->isVisible();
+    if (!shown) WindowOpening(*window);
     window->show();
     window->raise();
-    window->activateWindow();
+    // A window mapped now is the window manager's to focus: asked before the map, the toolkit
+    // asks as it reads the map, late under load, and brings back one hidden meanwhile.
+    if (shown) window->activateWindow();
 }
 
 // The caret at the topic's anchor (a heading's, or a piece of text's), where a reader begins.

@@ -99,7 +99,9 @@ class WindowSystemKeys {
         system.stamp = [st](std::function<void(qint64)> heard) {
             if (heard) heard(st->now());
         };
-        system.nextTime = system.stamp;
+        system.declinedAt = [st](const QWidget&, std::function<void(qint64)> heard) {
+            heard(st->now());
+        };
         system.mappedAt = [st](const QWidget& w) {
             const auto at = st->mapped.find(&w);
             return at == st->mapped.end() ? qint64(0) : at->second;

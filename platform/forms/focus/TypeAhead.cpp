@@ -180,11 +180,12 @@ qint64 now() {
     if (!steady.isValid()) steady.start();
     return steady.elapsed();
 }
-// `heard` is given the window system's time now, or (`next`) the first it tells from now on.
-void askTime(std::function<void(qint64 time)> heard, bool next = false) {
-    const auto& ask = next ? queue().system.nextTime : queue().system.stamp;
-    if (!ask) return heard(now());
-    ask(std::move(heard));
+// `heard` is given the window system's time now, or that of `declined`'s decline (declinedAt).
+void askTime(std::function<void(qint64 time)> heard, const QWidget* declined = nullptr) {
+    const KeySystem& s = queue().system;
+    if (declined && s.declinedAt) return s.declinedAt(*declined, std::move(heard));
+    if (declined || !s.stamp) return heard(now());
+    s.stamp(std::move(heard));
 }
 // The window system's time of the map of `w`, shown now (0: not mapped yet).
 qint64 mappedAt(const QWidget* w) {
@@ -355,8 +356,8 @@ void endOpenings() {
             continue;
         }
         o.declined = true;
-        // The rest of the burst typed for it, by a time told at or after the decline (one asked as
-        // the program reads of it runs late with the program).
+        // The rest of the burst typed for it, by the time of the decline as the window system
+        // gave it (one asked as the program reads of it runs late with the program).
         askTime(
             [w](qint64 time) {
                 for (Opening& e : queue().expected) {
@@ -364,7 +365,7 @@ void endOpenings() {
                 }
                 Queue::deliverSoon();
             },
-            true);
+            w);
     }
 }
 

@@ -113,8 +113,9 @@ struct GivenKey {
 //    of it; the program's own clock when not given);
 //  - stamp: asks the window system for its time now; `heard` (may be empty) is given it once it
 //    answers, and now() has moved on to it then;
-//  - nextTime: `heard` is given the time of the first event the window system gives from now on
-//    that carries one (its answer to a stamp at the latest);
+//  - declinedAt: `heard` is given the time of the first event carrying one that the window system
+//    gave after `window` last lost its focus or was unmapped while shown (since its map or its
+//    focus), else of the first from now on (its answer to a stamp at the latest);
 //  - mappedAt: the window system's time of its map of `window`, shown now (0: not mapped yet);
 //    without it, a box takes its keys at once and no window is waited for by a bound;
 //  - struck: the window system's time of a key the toolkit delivers, which the key carries (0:
@@ -132,7 +133,7 @@ struct KeySystem {
     std::function<bool(const QWidget& window)> keptAway;
     std::function<qint64()> now;
     std::function<void(std::function<void(qint64 time)> heard)> stamp;
-    std::function<void(std::function<void(qint64 time)> heard)> nextTime;
+    std::function<void(const QWidget& window, std::function<void(qint64 time)> heard)> declinedAt;
     std::function<qint64(const QWidget& window)> mappedAt;
     std::function<qint64(const QKeyEvent& key)> struck;
     std::function<bool()> screenReader;

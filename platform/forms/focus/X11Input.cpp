@@ -120,6 +120,7 @@ class Reader : public QAbstractNativeEventFilter {
                 focusIfViewable(m->window);
                 mapped_.remove(m->window);
                 withdrawn_.remove(m->window);
+                lost_.remove(m->window);
                 askTime({m->window, {}});
                 return false;
             }
@@ -132,6 +133,7 @@ class Reader : public QAbstractNativeEventFilter {
                 // unless the clerk's last press, with no key since, was on it (its iconify).
                 if (const QWidget* w = QWidget::find(u->window); w && w->isVisible()) {
                     withdrawn_.insert(u->window);
+                    lose(u->window);
                     if (w == QApplication::activeModalWidget() && pressedOn_ != u->window)
                         xcb_map_window(connection_, u->window);
                     focusMoved();
@@ -184,8 +186,10 @@ class Reader : public QAbstractNativeEventFilter {
                 if (focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
                 if (kind == XCB_FOCUS_IN) {
                     focused_ = focus->event;
+                    lost_.remove(focus->event);
                 } else if (focused_ == focus->event) {
                     focused_ = 0;
+                    lose(focus->event);
                 }
                 focusMoved();
                 return false;
@@ -296,9 +300,18 @@ class Reader : public QAbstractNativeEventFilter {
         }
     }
 
+    // `window` lost the focus, or was unmapped: timed by the next event read, which the window
+    // system gave after it, however late the program reads them.
+    void lose(xcb_window_t window) {
+        lost_[window] = 0;
+        losing_ = true;
+    }
     // The time of an event read: the server's clock moved on, and what waits for the next is told.
     qint64 told(xcb_timestamp_t t) {
         const qint64 at = serverTime(t);
+        if (std::exchange(losing_, false)) {
+            for (qint64& lost : lost_) lost = lost ? lost : at;
+        }
         for (auto& heard : std::exchange(nextTimes_, {})) heard(at);
         return at;
     }
@@ -378,6 +391,8 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_window_t root_ = 0;
     xcb_window_t pressedOn_ = 0;          // the window of the clerk's last press, with no key since
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
+    QHash<xcb_window_t, qint64> lost_;    // the time of the loss (lose(); 0: not read yet)
+    bool losing_ = false;                 // a loss waits for its time
     QSet<xcb_window_t> withdrawn_;        // unmapped while the program shows them
     xcb_window_t pending_ = 0;            // takes the focus once viewable
     xcb_timestamp_t lastRaw_ = 0;         // the latest time read (0: none yet), as a steady count
@@ -410,8 +425,9 @@ void install() {
             [r](auto heard) {
                 r->askTime({0, std::move(heard)});
             },
-        .nextTime =
-            [r](auto heard) {
+        .declinedAt =
+            [r, id](const QWidget& w, auto heard) {
+                if (const qint64 lost = r->lost_.value(id(w), 0)) return heard(lost);
                 r->nextTimes_.push_back(std::move(heard));
                 r->askTime({});
             },
