@@ -12,8 +12,8 @@
 //    load included), or a window of the program's the clerk clicked (its frame included), until
 //    it has come, unless the key was typed to a window shown since, which takes its own; where the
 //    window manager keeps it from the clerk, before it came or within kRefusedAfterMs of its map
-//    or of the click, also every key struck until kKeptForItMs after a time the window system
-//    tells at or after the decline (the first it gives once the program has read of it);
+//    or of the click, also every key struck until kKeptForItMs after the decline's time
+//    (KeySystem::declinedAt);
 //  - beneath a modal window that is not a box, the modal window;
 //  - the next window (the window of the program that is active once it is ready) while a dialog
 //    is announced (DialogComing) or a button clicked by its access key has not run its click yet,
