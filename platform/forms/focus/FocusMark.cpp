@@ -56,9 +56,9 @@ bool FocusMark::alive() const {
 
 void FocusMark::refresh() {
     if (!alive()) return;
-    // The window's focus control, whether or not the window is active now: a window that gave
-    // the activation away to a box gets it back with the focus where it was. The menu bar takes
-    // the focus while its menus are walked by key (Alt) and gives it back when they close.
+    // The window's focus control, whether or not the window is active (it gets the activation
+    // back with the focus where it was). The menu bar takes the focus while its menus are walked
+    // by key (Alt) and gives it back when they close.
     const QWidget* window = view_->window();
     const QWidget* focus = window ? window->focusWidget() : nullptr;
     const bool held =
@@ -76,9 +76,8 @@ void FocusMark::setSelectionColours(bool focused) {
     QPalette pal = view_->palette();
     const QPalette app = QApplication::palette(view_);
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(
-            group, QPalette::Highlight,
-            focused ? app.color(group, QPalette::Highlight) : app.color(group, QPalette::Midlight));
+        pal.setColor(group, QPalette::Highlight,
+                     app.color(group, focused ? QPalette::Highlight : QPalette::Midlight));
         pal.setColor(group, QPalette::HighlightedText,
                      focused ? app.color(group, QPalette::HighlightedText)
                              : pal.color(group, QPalette::Text));
@@ -92,14 +91,12 @@ QRect FocusMark::frameRect() const {
     QRect r;
     if (current.isValid()) {
         if (auto* table = qobject_cast<QTableView*>(view_)) {
-            // A grid marks its whole current row, from its first shown column to its last (the
-            // header's length: hidden columns take none of it).
+            // A grid marks its whole current row, its shown columns (the header's length).
             const QHeaderView* head = table->horizontalHeader();
             r = QRect(-head->offset(), table->rowViewportPosition(current.row()), head->length(),
                       table->rowHeight(current.row()));
         } else {
-            // A list's or tree's item, across to the right edge (an item is only as wide as
-            // its text).
+            // A list's or tree's item, across to the right edge (an item is as wide as its text).
             r = view_->visualRect(current);
             if (r.isValid()) r.setRight(inside.right());
         }
@@ -112,8 +109,7 @@ QRect FocusMark::frameRect() const {
 void FocusMark::paint() const {
     if (!shown_) return;
     const QRect r = frameRect();
-    // The ink of the rows: it stands out against the rows' background and against the
-    // highlight alike, as a text box's caret does.
+    // The ink of the rows stands out against their background and the highlight alike.
     const QColor ink = view_->palette().color(QPalette::Text);
     const int k = kFrameWidth;
     QPainter p(view_->viewport());

@@ -1,18 +1,17 @@
 #pragma once
-// The look of the focus on a grid, list or tree: the one place that decides how a clerk sees at a
-// glance which of a window's lists has the focus, and on which row or item, as a text box shows
-// its caret. Every list-like control of the program installs it and draws it at the end of its
-// painting; no window draws a focus of its own.
+// The look of the focus on a grid, list or tree: how a clerk sees at a glance which of a window's
+// lists has the focus, and on which row or item, as a text box shows its caret. Every list-like
+// control of the program installs it and draws it at the end of its painting.
 //
 // - While the control has the focus, its current row (a grid, a list) or item (a tree) is framed
-//   in the palette's text colour, kFrameWidth pixels wide, over the selection; a control without
-//   a current row in view is framed at its inside edge instead, so an empty list with the focus
-//   still shows it. The selection shows in the palette's highlight colours.
-// - A control that is not its window's focus control shows no frame and its selection in grey,
-//   so that the list whose rows are coloured is the one with the focus.
+//   in the palette's text colour, kFrameWidth pixels wide, over the selection; without a current
+//   row in view, its inside edge is, so an empty list with the focus still shows it. The
+//   selection shows in the palette's highlight colours.
+// - A control that is not its window's focus control shows no frame and its selection in grey:
+//   the list whose rows are coloured has the focus.
 // - A window that gives the activation away (a box, another program) loses the frame, as a text
-//   box its caret, but keeps its control's selection in the highlight colours: the focus comes
-//   back there, and the frame with it. A window whose menus are walked by key keeps the frame.
+//   box its caret, but keeps its control's selection in the highlight colours, where the focus
+//   comes back. A window whose menus are walked by key keeps the frame.
 // States: held (the window's focus control: highlight colours) and shown (held in the active
 // window: framed); shown implies held.
 
@@ -28,8 +27,7 @@ class FocusMark : public QObject {
   public:
     static constexpr int kFrameWidth = 2;
 
-    // Gives `view` its mark (owned by the view). The view calls paint() at the end of its paint
-    // event.
+    // Gives `view` its mark (owned by the view), once.
     static FocusMark* install(QAbstractItemView* view);
     // The view's mark, nullptr when it has none.
     static FocusMark* of(const QAbstractItemView* view);

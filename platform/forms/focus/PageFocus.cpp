@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <algorithm>
+#include <utility>
 
 #include "forms/Control.h"
 #include "forms/Form.h"
@@ -20,13 +21,11 @@ namespace forms::focus {
 
 namespace {
 
-// A walk from one page's end on to the pages after it (or before it, for Shift+Tab): the pages it
-// reaches give it their first (last) stop, and those without one pass it on.
+// A walk from one page's end on to the pages after it (before it, for Shift+Tab).
 struct Walk {
     bool forward;
     int passes = 0;
-    // The page the walk came into last: a screen that shows that page again on the way (its
-    // strip taking the focus for a moment) raises no second entry.
+    // The page come into last: shown again on the way, it raises no second entry.
     const FocusPage* entered = nullptr;
 };
 thread_local Walk* walk = nullptr;
@@ -44,11 +43,10 @@ const QObject* groupOf(const QWidget* w) {
 }
 
 bool isOpen(const QWidget* w, const QWidget* page) {
-    if (!w->isEnabled() || !w->isVisibleTo(page)) return false;
     // The toolkit keeps Tab on the button of a group that had the focus last and takes it off
     // the others; the group's stop is the policy's to choose.
-    if (groupOf(w)) return w->focusPolicy() != Qt::NoFocus;
-    return (w->focusPolicy() & Qt::TabFocus) != 0;
+    if (!groupOf(w)) return takesTab(w, page);
+    return w->isEnabled() && w->isVisibleTo(page) && w->focusPolicy() != Qt::NoFocus;
 }
 
 struct Stop {
@@ -81,32 +79,13 @@ std::vector<Stop> stopsOf(const FocusPage& page, const std::vector<QWidget*>& or
     return stops;
 }
 
-// Where `from` stands in the page's order: its own place, the place of the control it lies in,
-// or its option group's stop; -1 for a control outside the order (a hidden box, the page).
-long placeOf(const std::vector<QWidget*>& order, const std::vector<Stop>& stops, QWidget* from) {
-    if (const QObject* group = from ? groupOf(from) : nullptr) {
-        for (const Stop& s : stops) {
-            if (s.group == group) return static_cast<long>(s.position);
-        }
-    }
-    for (QWidget* w = from; w; w = w->parentWidget()) {
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (order[i] == w) return static_cast<long>(i);
-        }
-    }
-    return -1;
-}
-
 void focusOn(QWidget* w, bool forward) {
     w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-// The toolkit tells a screen reader of a control's focus only once the control's focus-in has
-// returned. A page entered from inside another control's focus-in (the window's switch, whose
-// focus-in shows the page and puts the focus into it) would leave that control's the last focus
-// the reader heard, while the caret is in the page: the control that holds the focus once that
-// is over is told again. A switch that keeps the focus is told by its current tab, as the
-// toolkit tells a tab picked while the switch has the focus.
+// The toolkit tells a screen reader of a focus once the control's focus-in has returned: a page
+// entered from inside the switch's would leave the switch the last focus heard. The control that
+// holds the focus then is told again; a switch by its current tab, as the toolkit tells a pick.
 void tellFocusOnceSettled(QWidget* control) {
     static QPointer<QWidget> told;
     static bool queued = false;
@@ -114,19 +93,17 @@ void tellFocusOnceSettled(QWidget* control) {
     told = control;
     if (queued) return;
     queued = true;
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            queued = false;
-            QWidget* w = told.data();
-            if (!w || !w->hasFocus()) return;
-            // The control itself or the edit it hands the focus to.
-            QAccessibleEvent focus(QApplication::focusWidget(), QAccessible::Focus);
-            if (auto* strip = qobject_cast<QTabBar*>(QApplication::focusWidget()))
-                focus.setChild(strip->currentIndex());
-            QAccessible::updateAccessibility(&focus);
-        },
-        Qt::QueuedConnection);
+    const auto tell = [] {
+        queued = false;
+        QWidget* w = told.data();
+        if (!w || !w->hasFocus()) return;
+        // The control itself or the edit it hands the focus to.
+        QAccessibleEvent focus(QApplication::focusWidget(), QAccessible::Focus);
+        if (auto* strip = qobject_cast<QTabBar*>(QApplication::focusWidget()))
+            focus.setChild(strip->currentIndex());
+        QAccessible::updateAccessibility(&focus);
+    };
+    QMetaObject::invokeMethod(qApp, tell, Qt::QueuedConnection);
 }
 
 bool stepWindow(FocusPage& page, bool forward) {
@@ -148,8 +125,7 @@ void leave(FocusPage& page, bool forward) {
     }
 }
 
-// The page's stop order as the policy walks it: its stopOrder() with each follower moved right
-// after its question.
+// The page's stopOrder() with each follower moved right after its question.
 std::vector<QWidget*> policyOrder(const FocusPage& page) {
     std::vector<QWidget*> order = page.stopOrder();
     for (const FocusPage::Follower& f : page.followers()) {
@@ -168,8 +144,25 @@ std::vector<QWidget*> policyOrder(const FocusPage& page) {
     return order;
 }
 
-// The control that takes the focus for the stop `control` belongs to (an option group's: its
-// chosen button); nullptr when that stop is closed (whether or not the page is shown).
+// The page's stops, and where `from` stands in its order (its own place, its container's, or its
+// group's stop; -1 for a control outside the order: a hidden box, the page).
+std::pair<std::vector<Stop>, long> placeOf(const FocusPage& page, QWidget* from) {
+    const std::vector<QWidget*> order = policyOrder(page);
+    const std::vector<Stop> stops = stopsOf(page, order);
+    if (const QObject* group = from ? groupOf(from) : nullptr) {
+        for (const Stop& s : stops) {
+            if (s.group == group) return {stops, static_cast<long>(s.position)};
+        }
+    }
+    for (QWidget* w = from; w; w = w->parentWidget()) {
+        const auto at = std::ranges::find(order, w);
+        if (at != order.end()) return {stops, static_cast<long>(at - order.begin())};
+    }
+    return {stops, -1};
+}
+
+// The control that takes the focus for the stop of `control` (focusStop); nullptr when that stop
+// is closed, whether or not the page is shown.
 QWidget* stopFor(const FocusPage& page, const QWidget* control) {
     const QObject* group = control ? groupOf(control) : nullptr;
     for (const Stop& s : stopsOf(page, policyOrder(page))) {
@@ -209,9 +202,7 @@ std::vector<QWidget*> openStops(const FocusPage& page) {
 }
 
 void tab(FocusPage& page, QWidget* from, bool forward) {
-    const std::vector<QWidget*> order = policyOrder(page);
-    const std::vector<Stop> stops = stopsOf(page, order);
-    const long at = placeOf(order, stops, from);
+    const auto [stops, at] = placeOf(page, from);
     // The first stop after it, or the last before it.
     const Stop* next = nullptr;
     for (const Stop& s : stops) {
@@ -224,7 +215,7 @@ void tab(FocusPage& page, QWidget* from, bool forward) {
     }
     QPointer<QWidget> before = QApplication::focusWidget();
     {
-        // A page's end raised while a walk is under way belongs to that walk.
+        // A page's end raised during a walk is that walk's.
         Walk own{forward};
         const QScopedValueRollback<Walk*> scope(walk, walk ? walk : &own);
         forward ? page.endReached() : page.firstPassed();
@@ -242,9 +233,7 @@ void tab(FocusPage& page, QWidget* from, bool forward) {
 }
 
 void passOn(FocusPage& page, QWidget* from) {
-    const std::vector<QWidget*> order = policyOrder(page);
-    const std::vector<Stop> stops = stopsOf(page, order);
-    const long at = placeOf(order, stops, from);
+    const auto [stops, at] = placeOf(page, from);
     // The first stop after it, else round to the first.
     const auto other = [from](const Stop& s) { return s.widget != from; };
     auto next = std::find_if(stops.begin(), stops.end(), [&](const Stop& s) {
@@ -276,8 +265,7 @@ void unclaimedAccessKey(QWidget* from, QChar letter) {
         if (!page || page->pageWidget()->isVisible()) continue;
         QWidget* target = page->accessKeyTarget(letter);
         if (!target) continue;
-        // A closed question takes the key with the beep: its page is not shown for it, and the
-        // focus stays where it was.
+        // A closed question takes the key with the beep: its page is not shown for it.
         if (page->pageWidget()->isEnabled() && stopFor(*page, target) && page->showPage() &&
             page->pageWidget()->isVisible() && focusStop(*page, target)) {
             return;
@@ -309,8 +297,7 @@ void enter(FocusPage& page, bool forward) {
 }
 
 bool windowTab(QWidget* from, bool forward, const QWidget* within) {
-    // A control being hidden or closed hands the focus on by the toolkit's rules; a page decides
-    // the Tab among its own controls itself.
+    // A control hidden or closing hands the focus on by the toolkit's rules; in a page, its own.
     if (!from || !from->isVisible() || pageOf(from)) return false;
     QWidget* window = from->window();
     if (!within) within = window;
@@ -322,9 +309,8 @@ bool windowTab(QWidget* from, bool forward, const QWidget* within) {
     };
     const auto pageAt = [&](const QWidget* c) -> FocusPage* {
         FocusPage* page = pageOf(const_cast<QWidget*>(c));
-        if (!page || inPassed(page->pageWidget())) return nullptr;
-        const QWidget* w = page->pageWidget();
-        return w->isVisibleTo(window) && w->isEnabled() ? page : nullptr;
+        const QWidget* w = page ? page->pageWidget() : nullptr;
+        return w && !inPassed(w) && w->isVisibleTo(window) && w->isEnabled() ? page : nullptr;
     };
     bool metPage = false;
     for (;;) {
@@ -338,9 +324,8 @@ bool windowTab(QWidget* from, bool forward, const QWidget* within) {
         if (!hit) return metPage;
         FocusPage* page = pageAt(hit);
         if (!page) {
-            if (!metPage) return false;
-            focusOn(hit, forward);
-            return true;
+            if (metPage) focusOn(hit, forward);
+            return metPage;
         }
         metPage = true;
         QPointer<QWidget> before = QApplication::focusWidget();
@@ -362,8 +347,7 @@ void enterAsTab(QWidget* from) {
     if (!from) return;
     if (g_enterPress) g_enterPress->moved_ = true;
     applyPendingTabOrder();
-    // As a Tab typed at `from` moves: the page's policy inside a page, else the window's own Tab
-    // (into a page through its policy), else the window's tab order.
+    // The page's policy inside a page, else the window's own Tab, else the window's tab order.
     if (FocusPage* page = pageOf(from); page && page->pageWidget()->isVisible()) {
         if (from->isEnabled()) {
             tab(*page, from, true);

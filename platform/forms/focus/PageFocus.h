@@ -4,27 +4,23 @@
 // it for every Tab among the page's controls; a page switch (the strip, Ctrl+PgDn, a walk) asks
 // it where the focus goes into the page.
 //
-// - The stops are the page's open controls (enabled, shown, taking Tab) in the page's stop order;
-//   hidden boxes and frame controls are never stops.
+// - The stops are the page's open controls (enabled, shown, taking Tab) in its stop order; hidden
+//   boxes and frame controls are never stops.
 // - A control that a question's answer opens (the date box a first-year Yes opens) is the next
-//   stop after that question, wherever the page's order puts it otherwise: Space on the answer and
-//   Tab lead into it.
+//   stop after that question, wherever the page's order puts it.
 // - An option group is one stop, where its first button stands: Tab lands on its chosen button,
 //   else on the one that has the focus, else on its first open one. The arrows move between its
-//   buttons and pick, as on the desktop (kept on purpose where nothing else is said); Space picks
-//   the focused answer.
+//   buttons and pick, as on the desktop (kept on purpose); Space picks the focused answer.
 // - Tab off the last stop raises the page's end (FocusPage::endReached): the window goes on to
-//   its next page. Shift+Tab off the first stop steps to the previous page. Either way the focus
-//   lands on the first (last) stop of the page it reaches, and pages without an open control are
-//   passed over, in the same direction, as long as there is a page to go on to. A walk raises a
-//   page's entry once, however often the screen shows the page on the way.
-// - A page whose end leaves the focus where it was (the page keeps it) takes it round to its
-//   first stop: the focus never rests on a control a clerk cannot see.
-// - A page shown by a switch (not by a walk) without an open control leaves the focus where it
-//   was (on the switch).
+//   its next page; Shift+Tab off the first steps to the previous page. The focus lands on the
+//   first (last) stop of the page reached, pages without an open control passed over in the same
+//   direction while there is a page to go on to. A walk raises a page's entry once, however often
+//   the screen shows the page on the way.
+// - A page whose end leaves the focus where it was takes it round to its first stop: the focus
+//   never rests on a control a clerk cannot see.
+// - A page without an open control shown by a switch (not a walk) leaves the focus on the switch.
 // - A screen reader hears last of where the entry leaves the focus (the stop, or the switch's
-//   current tab), also when the page was entered from inside the switch's own focus-in, whose
-//   focus the toolkit tells only after it.
+//   current tab), also when entered from inside the switch's own focus-in.
 
 #include <QWidget>
 #include <vector>
@@ -45,8 +41,7 @@ class FocusPage {
     virtual void firstPassed();
     // Whether a walk from another page stops here (false: it passes over, as over a closed page).
     virtual bool stopsWalk() const { return true; }
-    // The controls the page's questions open: each `control` stands right after the question
-    // that `question` (any of its buttons) belongs to.
+    // The controls the page's questions open, each right after its `question` (any of its buttons).
     struct Follower {
         const QWidget* question;
         QWidget* control;
@@ -54,10 +49,7 @@ class FocusPage {
     virtual std::vector<Follower> followers() const { return {}; }
     // The control that the page's question with the access key `letter` stands at (its label's
     // buddy); nullptr when the page has none.
-    virtual QWidget* accessKeyTarget(QChar letter) const {
-        (void)letter;
-        return nullptr;
-    }
+    virtual QWidget* accessKeyTarget(QChar /*letter*/) const { return nullptr; }
     // Shows the page as a pick on the window's switch would; false when the window cannot.
     virtual bool showPage() { return false; }
 };
@@ -65,12 +57,11 @@ class FocusPage {
 // The page's open stops now, one widget per stop (the button that takes an option group's stop).
 std::vector<QWidget*> openStops(const FocusPage& page);
 
-// Tab (forward) or Shift+Tab from `from`, a widget inside the page. Always moves the focus to a
-// control a clerk can see, or leaves it where it was when there is none.
+// Tab (forward) or Shift+Tab from `from`, a widget inside the page.
 void tab(FocusPage& page, QWidget* from, bool forward);
 
-// The focused control `from` is closing: the focus to the next stop after it, round to the first,
-// raising nothing (the page itself holds it when no other control is open).
+// The focused control `from` is closing: the focus to the next stop, round to the first, raising
+// nothing (the page itself holds it when no other control is open).
 void passOn(FocusPage& page, QWidget* from);
 
 // The focus to the stop `control` belongs to (an option group's: its chosen button), as a
@@ -81,41 +72,32 @@ bool focusStop(FocusPage& page, QWidget* control);
 // question takes the key with the system beep, and nothing is typed anywhere.
 void accessKey(FocusPage& page, QWidget* control);
 
-// An access key that no question shown took, pressed in `from` (the box refuses it as a
-// character: KeyEvents.h, refusedAccessKey): when a page of the window not shown has the
-// question of that letter and that question is open, the window shows that page and the focus
-// goes to the question; otherwise the system beep, the page shown and the focus staying as they
-// were. Nothing is typed either way.
+// An access key that no question shown took, pressed in `from` (KeyEvents.h, refusedAccessKey):
+// when a page of the window not shown has the open question of that letter, the window shows that
+// page and the focus goes to the question; else only the system beep. Nothing is typed.
 void unclaimedAccessKey(QWidget* from, QChar letter);
 
 // The page's toolkit hook (the focusNextPrevChild of `self`, the page's widget or one that stands
-// for it): Tab and Shift+Tab among the page's stops; a control closing while it has the focus hands
-// it on. False while `self` is hidden: the toolkit moves the focus off a control hidden with it,
-// which is no Tab of the clerk's.
+// for it); a control closing while it has the focus hands it on. False while `self` is hidden:
+// the toolkit moves the focus off a control hidden with it, which is no Tab of the clerk's.
 bool pageTab(FocusPage& page, QWidget& self, bool next);
 
-// The focus comes into the page from outside: onto its first stop (its last, when a Shift+Tab
-// walk reaches it); a page without an open stop is passed over during a walk.
+// The focus comes into the page from outside (its last stop when a Shift+Tab walk reaches it).
 void enter(FocusPage& page, bool forward = true);
 
-// The window's own Tab (Shift+Tab) from `from`, a control outside the window's pages (the tab
-// strip, a button): on along the window's focus chain. A shown page the chain comes to takes the
-// focus through enter(): onto its first open stop (its last, going back), raising its entry; a
-// page without an open stop is passed over onto what follows it. The page's end boxes take no
-// focus, so this is the one way in by Tab. False when the chain meets no page before the next
-// control that takes Tab (the toolkit's own Tab goes there). With `within`, only the controls
-// inside it count: the way into a container from its head.
+// The window's own Tab (Shift+Tab) from `from`, a control outside the window's pages (the strip,
+// a button), along its focus chain: a shown page it comes to takes the focus through enter(), the
+// one way into a page by Tab. False when the chain meets no page before the next control that
+// takes Tab. With `within`, only the controls inside it count: the way into a container.
 bool windowTab(QWidget* from, bool forward, const QWidget* within = nullptr);
 
-// Enter as Tab: the focus moves on from `from` at once, as a Tab typed there would (the page's
-// stops inside a page, the window's tab order elsewhere), through the same policy; no key is
-// sent, so no filter or key handler hears a Tab. Keys typed after the Enter, in the same turn of
-// the event loop or later, find the focus where the move left it.
+// Enter as Tab: the focus moves on from `from` at once, as a Tab typed there would, through the
+// same policy; no key is sent, so no filter or key handler hears a Tab. Keys typed after the
+// Enter, in the same turn of the event loop or later, find the focus where the move left it.
 void enterAsTab(QWidget* from);
 
 // The press of a key that moves on at Enter by itself (a numeric box), for its scope: whether its
-// KeyPress handler moved already (called enterAsTab), so that one Enter never moves twice, also
-// when the move came round to the same control.
+// KeyPress handler moved already (enterAsTab), so that one Enter never moves twice.
 class EnterPress {
   public:
     EnterPress();

@@ -14,6 +14,7 @@
 #include <deque>
 #include <limits>
 #include <optional>
+#include <ranges>
 #include <vector>
 
 #include "forms/Form.h"
@@ -28,13 +29,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcKeys, "rollwerk.keys", QtWarningMsg)
 
-// How long a key the toolkit was given may stay with the screen reader's bridge (which holds each
-// key until the screen reader answers, or its own call to it times out after 100 ms) before the
-// next goes on: a key the screen reader keeps for itself never reaches the window.
+// How long a key may stay with the screen reader's bridge (its own call to the screen reader
+// times out after 100 ms) before the next goes on: one the screen reader keeps never comes.
 constexpr int kWithTheScreenReaderMs = 1000;
 
-// What the queue knows of a window of the program: the order of its events by the queue's count,
-// and what it is as far as the keys go.
+// What the queue knows of a window: the order of its events by the queue's count, and its kind.
 struct WindowRecord {
     quint64 shown = 0;
     quint64 activated = 0;
@@ -64,9 +63,8 @@ struct Held {
     bool underNotice = false;  // typed while a notice was up: it waits for the notice
 };
 
-// A window being opened, or clicked while not ready: from `at` until it came (`endedAt`), or kept
-// from the clerk (`declined`), before or after: the keys struck until `keysCountFrom` (by the
-// window system's clock; kNotYet while its time is asked) are still its own.
+// A window being opened, or clicked while not ready: from `at` until it came (`endedAt`); kept from
+// the clerk (`declined`, before or after), the keys struck until `keysCountFrom` are its own.
 constexpr qint64 kNotYet = std::numeric_limits<qint64>::max();
 struct Opening {
     QPointer<QWidget> window;
@@ -76,14 +74,7 @@ struct Opening {
     qint64 keysCountFrom = kNotYet;
     qint64 from = 0;  // its map once it came, or the click: its bound runs from it (0: not known)
 };
-// The clerk's last click: the queue's count, and the window of the program's that had the window
-// system's focus when the click was off it (compared, never used).
-struct Click {
-    quint64 at = 0;
-    const QWidget* left = nullptr;
-};
 
-// The top-level widget whose window is `window` (a QWindow).
 QWidget* widgetOf(QObject* window) {
     auto* handle = qobject_cast<QWindow*>(window);
     return handle ? QWidget::find(handle->winId()) : nullptr;
@@ -95,8 +86,7 @@ bool answersABox(int key) {
            key == Qt::Key_Escape || (key >= Qt::Key_Left && key <= Qt::Key_Down);
 }
 
-// The queue. An object for its windows' key events, its timers and what it hears of; its state
-// is the program's one.
+// The queue: an object for its windows' key events, its timers and what it hears of.
 class Queue : public QObject {
   public:
     KeySystem system;
@@ -117,9 +107,9 @@ class Queue : public QObject {
     int spells[kSpellKinds] = {};          // the spells of each kind alive
     quint64 spellSince[kSpellKinds] = {};  // when the outermost of each began (an announcement)
     quint64 raisedTakenAt = 0;             // the first window of a RaisedOnItsOwn came
-    Click click;
-    // The span of the window system's time whose keys are dropped (KeysDropped): from dropFrom
-    // until dropUntil, or on while a spell lives; one beep for it (its spellSince).
+    quint64 clickAt = 0;                   // the clerk's last click, by the queue's count
+    const QWidget* clickLeft = nullptr;    // the window with the focus it was off (compared only)
+    // KeysDropped's span by the window system's clock: dropFrom to dropUntil, or on while it lives.
     qint64 dropFrom = std::numeric_limits<qint64>::max();
     qint64 dropUntil = 0;
     // The keys the toolkit was given and has not delivered yet; one not plain (GivenKey) is alone.
@@ -150,7 +140,6 @@ Queue& queue() {
     static auto* q = new Queue;
     return *q;
 }
-// Whether a spell of `kind` lives.
 bool during(SpellKind kind) {
     return queue().spells[kind] > 0;
 }
@@ -173,7 +162,6 @@ WindowRecord known(const QWidget* w) {
     return w ? queue().records.value(w) : WindowRecord{};
 }
 
-// The window system's clock: the latest time it gave.
 qint64 now() {
     if (queue().system.now) return queue().system.now();
     static QElapsedTimer steady;
@@ -187,7 +175,6 @@ void askTime(std::function<void(qint64 time)> heard, const QWidget* declined = n
     if (declined || !s.stamp) return heard(now());
     s.stamp(std::move(heard));
 }
-// The window system's time of the map of `w`, shown now (0: not mapped yet).
 qint64 mappedAt(const QWidget* w) {
     const KeySystem& s = queue().system;
     return w && w->isVisible() && s.mappedAt ? s.mappedAt(*w) : 0;
@@ -200,8 +187,7 @@ bool waitsUntil(qint64 at) {
     if (!bound.isActive() || bound.remainingTime() > left) bound.start(int(left));
     return true;
 }
-// Whether `box` takes a key struck at `time` (`answers`: a key that answers it), by TypeAhead.h's
-// box rule; where the window system gives no map times, at once.
+// Whether `box` takes a key struck at `time` (`answers`: one that answers it), by the box rule.
 bool boxTakes(const QWidget* box, qint64 time, bool answers) {
     const qint64 mapped = mappedAt(box);
     return !isBox(box) || !queue().system.mappedAt ||
@@ -245,11 +231,15 @@ void drop(const QWidget* about, const char* why, bool press, qint64 struck, quin
     q.beepedAt = group;
     Beep();
 }
+// A key to `top` that its box does not take yet is dropped: true then.
+bool tooSoonForBox(const QWidget* top, qint64 struck, bool answers) {
+    if (boxTakes(top, struck, answers)) return false;
+    drop(top, "struck before the box could be read", true, struck);
+    return true;
+}
 
-// The toolkit was given a key: the next waits until it has delivered it (its window sees it, or
-// it acted as a shortcut) or has had its turn to (two rounds of the event loop: a key it drops, a
-// release to a window beneath a modal one, is never seen); with a screen reader listening, as
-// TypeAhead.h says (mayFollow).
+// The toolkit was given a key: the next waits until it was delivered or had its turn (two rounds
+// of the event loop: a key it drops, as a release beneath a modal window, is never seen).
 void givenToToolkit(const GivenKey& k) {
     Queue& q = queue();
     q.withToolkit.push_back(k);
@@ -270,8 +260,7 @@ void givenToToolkit(const GivenKey& k) {
         });
     });
 }
-// The toolkit delivered the oldest key it was given: the next may go on. The window system's time
-// of that key (now, for a key the queue did not see).
+// The toolkit delivered the oldest key it was given: the next may go on. Its time (else now).
 qint64 delivered() {
     Queue& q = queue();
     if (q.withToolkit.empty()) return now();
@@ -280,19 +269,17 @@ qint64 delivered() {
     focusMoved();
     return struck;
 }
-// Whether a key may go to the toolkit now: when it has delivered every key it was given; with a
-// screen reader listening, a plain key also behind plain keys the bridge still holds.
+// Whether a key may go to the toolkit now (TypeAhead.h: plain keys behind the bridge's).
 bool mayFollow(bool plain) {
     const std::deque<GivenKey>& given = queue().withToolkit;
     return given.empty() || (plain && given.front().plain && screenReaderListens());
 }
 
-// A window of the program's own, or a dialog its command opened: it waits for keys held for it.
-// A box, a menu and help answer their own.
+// A window of the program's, or a dialog its command opened, waits for keys held for it; a box,
+// a menu and help answer their own.
 bool takesHeldKeys(const QWidget* w) {
     return !isBox(w) && (qobject_cast<const Form*>(w) || known(w).byCommand);
 }
-// The active window of the program that takes keys held for it.
 QWidget* activeWindow() {
     QWidget* w = QApplication::activeWindow();
     return w && takesHeldKeys(w) && !isNotice(w) ? w : nullptr;
@@ -314,10 +301,8 @@ bool boundOver(qint64 since) {
 }
 
 // Whether `w`, shown and not ready, is away from the clerk (TypeAhead.h's table), judged from
-// `since` (the queue's count of the clerk's click on it, else of its show) with its bound running
-// from `from` (the click's time, else its map's, else the program's show's): kept away by the
-// window manager, or left by the clerk, whose click off it while it had the focus is the clerk's
-// own move (one on it, or the wheel, is none).
+// `since` (the queue's count of the click on it, else of its show), its bound running from `from`
+// (the click's time, else its map's, else its show's): kept away, or left by the clerk's click.
 enum class Away { No, Left, Kept };
 Away away(const QWidget* w, quint64 since = 0, qint64 from = 0) {
     const WindowRecord r = known(w);
@@ -325,21 +310,20 @@ Away away(const QWidget* w, quint64 since = 0, qint64 from = 0) {
     since = std::max(since, r.shown);
     if (!w->isVisible() || ready(w)) return Away::No;
     if (w->isMinimized() || (s.keptAway && s.keptAway(*w))) return Away::Kept;
-    if (queue().click.left == w && queue().click.at > since) return Away::Left;
+    if (queue().clickLeft == w && queue().clickAt > since) return Away::Left;
     if (r.focused > since && s.focused) {
         // On a window shown before it: one shown since (opened from it) takes its own keys.
-        for (const QWidget* o : QApplication::topLevelWidgets()) {
-            if (o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o) &&
-                known(o).shown < r.shown)
-                return Away::Kept;
-        }
-        return Away::No;
+        const auto before = [&](const QWidget* o) {
+            return o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o) &&
+                   known(o).shown < r.shown;
+        };
+        return std::ranges::any_of(QApplication::topLevelWidgets(), before) ? Away::Kept : Away::No;
     }
     return boundOver(from ? from : mappedAt(w) ? mappedAt(w) : r.shownMs) ? Away::Kept : Away::No;
 }
 
 // The openings whose window has come (ready, shown and gone, a notice) or is away from the clerk
-// are so from now on (opening()); one the clerk left is forgotten.
+// are so from now on; one the clerk left is forgotten.
 void endOpenings() {
     Queue& q = queue();
     for (Opening& o : q.expected) {
@@ -356,21 +340,20 @@ void endOpenings() {
             continue;
         }
         o.declined = true;
-        // The rest of the burst typed for it, by the time of the decline as the window system
-        // gave it (one asked as the program reads of it runs late with the program).
-        askTime(
-            [w](qint64 time) {
-                for (Opening& e : queue().expected) {
-                    if (e.window == w && e.declined) e.keysCountFrom = time + kKeptForItMs;
-                }
-                Queue::deliverSoon();
-            },
-            w);
+        // The rest of the burst typed for it, by the window system's time of the decline (one
+        // asked as the program reads of it runs late with the program).
+        const auto heard = [w](qint64 time) {
+            for (Opening& e : queue().expected) {
+                if (e.window == w && e.declined) e.keysCountFrom = time + kKeptForItMs;
+            }
+            Queue::deliverSoon();
+        };
+        askTime(heard, w);
     }
 }
 
-// The window being opened last that `h` was typed for (TypeAhead.h's rule of owners). Openings no
-// key can be typed for any more, and that can no longer be kept from the clerk, are forgotten.
+// The window being opened last that `h` was typed for. Openings no key can be typed for any
+// more, and that can no longer be kept from the clerk, are forgotten.
 const Opening* opening(const Held& h) {
     std::vector<Opening>& e = queue().expected;
     std::erase_if(e, [](const Opening& o) {
@@ -378,8 +361,7 @@ const Opening* opening(const Held& h) {
         const auto undecided = [&o](const Held& k) {
             return k.owner.kind == Owner::Undecided && k.heldAt < o.endedAt;
         };
-        if (!o.endedAt || std::any_of(queue().keys.begin(), queue().keys.end(), undecided))
-            return false;
+        if (!o.endedAt || std::ranges::any_of(queue().keys, undecided)) return false;
         if (o.declined) return o.keysCountFrom != kNotYet && !waitsUntil(o.keysCountFrom);
         return !o.window->isVisible() || boundOver(o.from);
     });
@@ -390,8 +372,7 @@ const Opening* opening(const Held& h) {
     return nullptr;
 }
 bool isExpected(const QWidget* w) {
-    const std::vector<Opening>& e = queue().expected;
-    return std::any_of(e.begin(), e.end(), [w](const Opening& o) { return o.window == w; });
+    return std::ranges::any_of(queue().expected, [w](const Opening& o) { return o.window == w; });
 }
 
 void setOwner(Held& h, QWidget* owner) {
@@ -399,7 +380,6 @@ void setOwner(Held& h, QWidget* owner) {
     h.owner = {kind, owner, owner};
 }
 
-// The one rule for the window a key waits for.
 void decide(Held& h) {
     QWidget* to = h.key.to;
     if (const Opening* o = opening(h)) {
@@ -410,19 +390,15 @@ void decide(Held& h) {
     QWidget* modal = QApplication::activeModalWidget();
     // Typed to a window beneath a box, the key is that window's, covered (verdict).
     if ((beneath(to, modal) || (!to && modal)) && !isBox(modal)) return setOwner(h, modal);
-    // Something is about to change what takes the keys.
     if (during(kDialogComing) || clickUnderWay() || !to || !to->isVisible() || isNotice(to))
         return setOwner(h, nullptr);
     setOwner(h, to);
 }
 
-// The one switch of states (TypeAhead.h's table).
 Verdict verdict(Held& h) {
     const Queue& q = queue();
     QWidget* w = h.owner.window;
     const QWidget* id = h.owner.id;
-    // Typed before a box showed (one over its window, or a box shown since the key was held), or
-    // to a window beneath a box once it showed.
     QWidget* box = QApplication::activeModalWidget();
     const bool over = isBox(box) && box != w && (!w || beneath(w, box));
     if (over || (q.boxShownAt > h.heldAt && (!id || q.lastBox != id))) {
@@ -449,7 +425,6 @@ Verdict verdict(Held& h) {
         if (w && isExpected(w)) return {State::Coming};
         return {State::Drop, id, "its window never came"};
     }
-    // Gone (hidden or deleted after it showed), or a notice: the next window's.
     if (!shown || isNotice(w)) {
         setOwner(h, nullptr);
         return verdict(h);
@@ -459,13 +434,11 @@ Verdict verdict(Held& h) {
     if ((clickUnderWay() && q.clicking->window() == w) || (h.underNotice && noticeUp()))
         return {State::Coming};
     if (ready(w)) return {State::Ready};
-    // Typed for that window: never another's.
     if (away(w) != Away::No) return {State::Drop, id, "its window is not the clerk's"};
     return {State::Coming};
 }
 
-// The journal says when each box shown takes the keys that answer it (by the window system's
-// clock), once the window system has mapped it.
+// The journal says when each box shown takes the keys that answer it, once it is mapped.
 void journalBoxes() {
     std::erase_if(queue().boxesNotReady, [](const QPointer<QWidget>& box) {
         if (!box || !box->isVisible()) return true;
@@ -513,8 +486,7 @@ void Queue::deliverSoon() {
     QMetaObject::invokeMethod(&q, &deliver, Qt::QueuedConnection);
 }
 
-// Raised on its own, a box as far as the keys go (TypeAhead.h); a window that asks the clerk
-// during a wait only where it was not being opened before.
+// Raised on its own (isBox); a window that asks the clerk only where it was not being opened.
 bool raisedOnItsOwn(QWidget& w) {
     Queue& q = queue();
     WindowRecord& r = record(&w);
@@ -528,18 +500,16 @@ bool raisedOnItsOwn(QWidget& w) {
 
 void shown(QWidget* w) {
     Queue& q = queue();
-    // Its keys seen at its window's own events (eventFilter); its going before the window system
-    // hears of it (windowGoing).
+    // Its keys seen at its window's events (eventFilter); its going as the unmap is asked.
     if (QWindow* handle = w->windowHandle()) {
         handle->installEventFilter(&q);
         QObject::connect(handle, &QWindow::visibleChanged, &q, &Queue::visibilityChanged,
                          Qt::UniqueConnection);
     }
-    if (isNotice(w)) {
+    if (isNotice(w))
         asksTheClerk(*w);  // shown again while a window asks the clerk: it stays aside
-    } else {
+    else
         raisedOnItsOwn(*w);
-    }
     WindowRecord& r = record(w);
     r.shown = ++q.clock;
     r.shownMs = 0;
@@ -551,7 +521,6 @@ void shown(QWidget* w) {
         if (h.owner.kind == Owner::Awaited && h.owner.window == w) h.owner.kind = Owner::Seen;
     }
     if (isBox(w)) {
-        // A box takes only keys typed after it shows; those that answer it a moment later.
         q.boxShownAt = q.clock;
         q.lastBox = w;
         q.boxesNotReady.emplace_back(w);
@@ -573,10 +542,8 @@ void giveOpenerKeysTo(QWidget* window) {
 
 // The window the focus goes to when `window` goes (windowGoing).
 QWidget* comesBackTo(const QWidget& window) {
-    const std::vector<Opening>& e = queue().expected;
-    for (auto it = e.rbegin(); it != e.rend(); ++it) {
-        if (it->window && !it->endedAt && it->window != &window && it->window->isVisible())
-            return it->window;
+    for (const Opening& o : std::views::reverse(queue().expected)) {
+        if (o.window && !o.endedAt && o.window != &window && o.window->isVisible()) return o.window;
     }
     const QWindow* handle = window.windowHandle();
     QWidget* owner = widgetOf(handle ? handle->transientParent() : nullptr);
@@ -586,10 +553,8 @@ QWidget* comesBackTo(const QWidget& window) {
     return modal && modal != &window && beneath(owner, modal) ? nullptr : owner;
 }
 
-// A key at a window's own events has passed every filter of the whole program's (the screen
-// reader's bridge holds a key there and posts it to the window again once the screen reader has
-// answered): the toolkit delivers the oldest key it was given, and the next may go on. The box's
-// guard by the time the key carries (one the bridge gives back carries none: the time given).
+// A key at a window's own events has passed every filter of the program's (the screen reader's
+// bridge's too): delivered. The box's guard by the time it carries, else the time it was given.
 bool Queue::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     const qint64 given = delivered();
@@ -602,9 +567,7 @@ bool Queue::eventFilter(QObject* watched, QEvent* event) {
              struck);
         return true;
     }
-    if (!top || boxTakes(top, struck, answersABox(key->key()))) return false;
-    drop(top, "struck before the box could be read", true, struck);
-    return true;
+    return top && tooSoonForBox(top, struck, answersABox(key->key()));
 }
 
 }  // namespace
@@ -620,8 +583,7 @@ bool filterInput(QObject* watched, QEvent* event) {
             return false;
         case QEvent::WindowActivate:
             if (window) record(w).activated = ++q.clock;
-            Queue::deliverSoon();
-            return false;
+            [[fallthrough]];
         case QEvent::Expose:
         case QEvent::Hide:
         case QEvent::EnabledChange:
@@ -629,21 +591,16 @@ bool filterInput(QObject* watched, QEvent* event) {
             Queue::deliverSoon();
             return false;
         case QEvent::Shortcut:
-            // The key acted as a shortcut (taken before its window sees it, or after: then it was
-            // delivered there); a box's access key only where it was struck once the box could be
-            // read.
+            // The key acted as a shortcut (before its window saw it, or after: delivered there);
+            // a box's access key only where struck once the box could be read.
             if (!q.withToolkit.empty()) q.struck = delivered();
-            if (!boxTakes(w ? w->window() : nullptr, q.struck, true)) {
-                drop(w->window(), "struck before the box could be read", true, q.struck);
-                return true;
-            }
+            if (tooSoonForBox(w ? w->window() : nullptr, q.struck, true)) return true;
             // A button clicked by its access key shows itself pressed a moment before its click
             // runs: keys typed meanwhile wait for what the click does.
             if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
                 q.clicking = b;
-                QObject::connect(
-                    b, &QAbstractButton::released, &q, [] { Queue::deliverSoon(); },
-                    Qt::SingleShotConnection);
+                QObject::connect(b, &QAbstractButton::released, &q, &Queue::deliverSoon,
+                                 Qt::SingleShotConnection);
             }
             return false;
         default:
@@ -663,12 +620,11 @@ bool keyGiven(const GivenKey& key) {
     Queue& q = queue();
     Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeUp()};
     if (h.key.time == 0) h.key.time = now();
-    // Struck during a wait that takes no keys; the toolkit gives such keys only once it is over.
+    // Struck during a wait that takes no keys (KeysDropped).
     if (h.key.time >= q.dropFrom && (during(kKeysDropped) || h.key.time <= q.dropUntil)) {
         drop(nullptr, "struck during a wait", key.press, h.key.time, q.spellSince[kKeysDropped]);
         return true;
     }
-    // Behind a key still to act (TypeAhead.h).
     const auto behind = [&q] {
         return !q.keys.empty() && (q.keys.back().owner.kind == Owner::Undecided ||
                                    verdict(q.keys.back()).state == State::Ready);
@@ -692,9 +648,8 @@ bool keyBack() {
     Queue& q = queue();
     std::optional<Held> h = std::exchange(q.inFlight, std::nullopt);
     if (!h) return false;
-    // Judged again by what became of its window on the way: covered by a box or a modal window
-    // (the toolkit would refuse it silently), left, hidden (the toolkit would give it to the
-    // window it focuses next) or not ready yet; held again, first, unless it is ready.
+    // Judged again by what became of its window on the way (covered, the toolkit refusing it
+    // silently; hidden, the toolkit giving it to the window it focuses next): held again, first.
     if (verdict(*h).state == State::Ready) {
         givenToToolkit(h->key);
         return true;
@@ -708,7 +663,7 @@ void keyLost() {
     Queue& q = queue();
     std::optional<Held> h = std::exchange(q.inFlight, std::nullopt);
     if (!h) return;
-    // A wait without input holds its echo back: it is held again, judged as any key held.
+    // A wait without input holds its echo back.
     if (during(kInputHeldOff)) {
         q.keys.push_front(std::move(*h));
     } else {
@@ -723,16 +678,15 @@ void clockMoved() {
 
 void clicked(QWidget* on, qint64 time) {
     Queue& q = queue();
-    q.click.at = ++q.clock;
+    q.clickAt = ++q.clock;
     const QWidget* had = focusSeen();
-    q.click.left = had != on ? had : nullptr;
-    // On a window of the program's not ready: its own keys from now on, as a window being opened's,
-    // its bound from the click.
+    q.clickLeft = had != on ? had : nullptr;
+    // On a window of the program's not ready: its keys from now on, its bound from the click.
     if (!on || !on->isVisible() || ready(on) || isNotice(on) || isBox(on) || beneathModal(on) ||
         on->windowType() == Qt::Popup)
         return;
     std::erase_if(q.expected, [on](const Opening& o) { return o.window == on && o.endedAt; });
-    if (!isExpected(on)) q.expected.push_back({.window = on, .at = q.click.at, .from = time});
+    if (!isExpected(on)) q.expected.push_back({.window = on, .at = q.clickAt, .from = time});
     Queue::deliverSoon();
 }
 

@@ -5,12 +5,8 @@
 
 namespace forms::focus {
 
-namespace {
-
 // More controls than any window holds: a chain broken into a loop that misses `from` ends.
 constexpr int kMaxSteps = 10000;
-
-}  // namespace
 
 QWidget* walkChain(QWidget* from, bool forward, const std::function<bool(const QWidget*)>& takes) {
     if (!from) return nullptr;

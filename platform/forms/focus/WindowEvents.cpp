@@ -19,18 +19,13 @@
 
 namespace forms::focus {
 
-// Activations: closing a message box gives the activation back to its window, which is no new
-// activation. Followed through the activation events, which every platform sends in the order the
-// windows change; the focus-window signal comes before them under some window managers and after
-// them elsewhere. No window of the program active (the user is in another program) counts as
-// coming from outside, except while a box's return to its window is under way: a window manager
-// slow to hand the activation back after a box closed leaves the program a moment without an
-// active window (before the window is activated, or after the toolkit activated it itself and
-// before the manager does so again). Where the window system reports its own focus (the queue of
-// keys typed ahead keeps what it says), the return is under way until it has focused that window.
-// Shortcut overrides: under X11 a line edit takes Ctrl+E (end of line) for itself, and the
-// window's Clos&e never ran. Each window's actions are looked up once and kept until an action
-// is added or removed.
+// Activations follow the activation events, which every platform sends in the order the windows
+// change (the focus-window signal comes before them under some window managers, after elsewhere).
+// No window of the program active counts as coming from outside, except while a box's return is
+// under way: a window manager slow to hand the activation back leaves the program a moment without
+// an active window (before the toolkit activates the window, or before the manager does again);
+// where the window system reports its focus, until it focused it. Shortcut overrides: under X11
+// a line edit takes Ctrl+E (end of line) for itself, and the window's Clos&e never ran.
 class WindowEvents : public QObject {
   public:
     static WindowEvents& instance() {
@@ -44,8 +39,7 @@ class WindowEvents : public QObject {
         if (filterInput(watched, event)) return true;
         switch (event->type()) {
             case QEvent::WindowActivate:
-                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-                    auto* w = static_cast<QWidget*>(watched);
+                if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
                     noteActivated(w);
                     previousWasPresenter_ = lastWasPresenter_;
                     lastWasPresenter_ = isPresenterDialog(w);
@@ -115,10 +109,9 @@ class WindowEvents : public QObject {
     }
 
     static bool focusOutOfDisabledWindow(QObject* watched, QEvent* event) {
-        if (!watched->isWidgetType()) return false;
-        auto* focusOut = static_cast<QFocusEvent*>(event);
-        if (focusOut->reason() == Qt::ActiveWindowFocusReason) return false;
-        auto* w = static_cast<QWidget*>(watched);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+            return false;
         auto* form = qobject_cast<Form*>(w->window());
         if (!form || form == w || form->isEnabled()) return false;
         QFocusEvent asDeactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);

@@ -17,17 +17,14 @@ namespace forms::focus {
 
 namespace {
 
-// The window `dialog` belongs to: its parent's, else the owner now.
 QWidget* ownerOf(QDialog& dialog) {
     if (QWidget* p = dialog.parentWidget()) return p->window();
     QWidget* owner = ownerWindow();
     return owner == &dialog ? nullptr : owner;
 }
 
-// The windows a modal window belongs to that the command opening it disabled for its busy spell
-// (directly or with a window they belong to), enabled for the modal spell so that they look as
-// they were: the toolkit's modality keeps their input away meanwhile, and a window lent as a
-// parent would pass its disabled state on to the modal window. Disabled again as it ends.
+// The windows a modal window belongs to that a command disabled for its busy spell, enabled for
+// the modal spell (the modality keeps their input away; a disabled parent would disable it).
 auto lookAlike(QWidget* owner) {
     std::vector<QPointer<QWidget>> enabled;
     for (QWidget* w = owner; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
@@ -40,10 +37,8 @@ auto lookAlike(QWidget* owner) {
     });
 }
 
-// The last window of the program that was active (for ownerWindow()).
 QPointer<QWidget> lastActive;
 
-// Whether control `w` can take the focus in `window` now.
 bool canTakeFocus(const QWidget* w, const QWidget* window) {
     return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
            w->focusPolicy() != Qt::NoFocus;
@@ -59,17 +54,14 @@ int runModal(QDialog& dialog) {
     QWidget* owner = ownerOf(dialog);
     // A window of its own the rest of the time is the owner's child for the modal show.
     const bool lent = owner && !dialog.parentWidget();
-    int result = QDialog::Rejected;
-    {
-        const auto look = lookAlike(owner);
-        if (lent) dialog.setParent(owner, dialog.windowFlags());
-        // Placed by the toolkit over the middle of its owner, however it was placed before.
-        dialog.setAttribute(Qt::WA_Moved, false);
-        dialog.setWindowModality(Qt::ApplicationModal);
-        result = dialog.exec();
-        if (self) self->setWindowModality(Qt::NonModal);
-        if (self && lent) self->setParent(nullptr, self->windowFlags());
-    }
+    const auto look = lookAlike(owner);
+    if (lent) dialog.setParent(owner, dialog.windowFlags());
+    // Placed by the toolkit over the middle of its owner, however it was placed before.
+    dialog.setAttribute(Qt::WA_Moved, false);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const int result = dialog.exec();
+    if (self) self->setWindowModality(Qt::NonModal);
+    if (self && lent) self->setParent(nullptr, self->windowFlags());
     return self ? result : QDialog::Rejected;
 }
 
@@ -97,8 +89,7 @@ void noteActivated(QWidget* window) {
 
 bool focusBack(QWidget& window, QWidget* last, Qt::FocusReason reason) {
     if (!window.isEnabled()) return false;
-    QWidget* current = window.focusWidget();
-    if (current && current != &window && canTakeFocus(current, &window)) return true;
+    if (canTakeFocus(window.focusWidget(), &window)) return true;
     if (canTakeFocus(last, &window)) {
         last->setFocus(reason);
         return true;
@@ -112,14 +103,12 @@ bool focusBack(QWidget& window, QWidget* last, Qt::FocusReason reason) {
     QWidget* next = walkChain(last, true, [&window](const QWidget* w) {
         return canTakeFocus(w, &window) && takesTab(w, &window);
     });
-    if (!next) return false;
-    next->setFocus(Qt::TabFocusReason);
-    return true;
+    if (next) next->setFocus(Qt::TabFocusReason);
+    return next != nullptr;
 }
 
 void focusOnActivation(QWidget& window, QWidget* last) {
-    // A window that has had no focus yet gets its first control from the toolkit, which knows
-    // nothing of pages: a page first in the window's chain is come into as Tab comes into it.
+    // The toolkit, which knows nothing of pages, would give the first control itself.
     if (!last && !window.focusWidget()) {
         windowTab(&window, true, &window);
         return;

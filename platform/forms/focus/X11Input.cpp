@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,20 +34,22 @@ namespace {
 constexpr uint8_t kGivenAgain = 0x52;
 constexpr uint8_t kSentFlag = 0x80;
 
+// A reply of the server's, freed as it goes.
+struct Free {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, Free>;
+
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return a;
+    const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr)};
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// A key given again goes out with a message after it to a window of the reader's own: the X
-// server handles the two requests in order and puts their events in the program's one stream in
-// that order, so a key not back by its message never will. The server's time is asked by an empty
-// change to a property of that window, whose notice carries it. The same window, mapped off the
-// screen past the window manager, holds the focus while a window shown in place of one that goes
-// is not viewable yet (the keys struck then come with no window of the program's named).
+// A key given again goes out with a message after it to a window of the reader's own, not back by
+// which it never will; an empty change to its property asks the time, which the notice carries.
+// Mapped off the screen past the window manager, it holds the focus for a window not viewable yet.
 class Reader : public QAbstractNativeEventFilter {
   public:
     explicit Reader(xcb_connection_t* connection) : connection_(connection) {
@@ -64,10 +67,9 @@ class Reader : public QAbstractNativeEventFilter {
         activeWindow_ = atom(connection, "_NET_ACTIVE_WINDOW");
         demandsAttention_ = atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
         const char xi[] = "XInputExtension";
-        xcb_query_extension_reply_t* ext = xcb_query_extension_reply(
-            connection, xcb_query_extension(connection, sizeof xi - 1, xi), nullptr);
+        const Reply<xcb_query_extension_reply_t> ext{xcb_query_extension_reply(
+            connection, xcb_query_extension(connection, sizeof xi - 1, xi), nullptr)};
         xinput_ = ext && ext->present ? ext->major_opcode : 0;
-        std::free(ext);
         // A click on another client's window (the window manager's frame) reaches no window of
         // the program; its raw press, given to the root's listeners whoever takes it, is read.
         struct {
@@ -109,8 +111,7 @@ class Reader : public QAbstractNativeEventFilter {
                 if (ge->extension != xinput_ || !xinput_) return false;
                 const auto* b = reinterpret_cast<const xcb_input_button_press_event_t*>(event);
                 const qint64 time = told(b->time);
-                if (ge->event_type == XCB_INPUT_BUTTON_PRESS)
-                    return clickedOn(time, b->detail, b->event);
+                if (ge->event_type == XCB_INPUT_BUTTON_PRESS) clickedOn(time, b->detail, b->event);
                 if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) clickedOn(time, b->detail, 0);
                 return false;
             }
@@ -129,8 +130,8 @@ class Reader : public QAbstractNativeEventFilter {
                 if (u->event != u->window) return false;
                 mapped_.remove(u->window);
                 // Unmapped while shown: another client withdrew or iconified it (the program's own
-                // hiding comes first); the modal window, the one that takes keys, is mapped again
-                // unless the clerk's last press, with no key since, was on it (its iconify).
+                // hiding comes first); the modal window is mapped again unless the clerk's last
+                // press, with no key since, was on it (the clerk's iconify).
                 if (const QWidget* w = QWidget::find(u->window); w && w->isVisible()) {
                     withdrawn_.insert(u->window);
                     lose(u->window);
@@ -149,9 +150,7 @@ class Reader : public QAbstractNativeEventFilter {
                 return false;
             case XCB_CLIENT_MESSAGE: {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                // A request to activate a window of the program (its own, a pager's) comes back to
-                // it through the root, and the toolkit would take it for the activation: the
-                // window is active once the window manager focuses it.
+                // A request to activate a window of the program (its own, a pager's): X11Input.h.
                 if (m->type == activeWindow_) return QWidget::find(m->window) != nullptr;
                 if (m->window != ownWindow_) return false;
                 if (inFlightSerial_ != 0 && m->data.data32[0] == inFlightSerial_) {
@@ -234,11 +233,11 @@ class Reader : public QAbstractNativeEventFilter {
                             XCB_ATOM_INTEGER, 32, 0, nullptr);
         xcb_flush(connection_);
     }
+    void stamp(std::function<void(qint64)> heard) { askTime({0, std::move(heard)}); }
 
-    // The program holds the focus (it is on the window going): a window of its own may take it
-    // without the window manager, as the protocol allows; one not viewable yet once it is (mapped
-    // with its frame, or exposed), the reader's window holding it meanwhile. One that does not
-    // come in time leaves it to the window it belongs to, else to the window manager.
+    // The program holds the focus (on the window going): a window of its own may take it without
+    // the window manager, as the protocol allows; one not viewable yet once it is (mapped with its
+    // frame, or exposed), else after kRefusedAfterMs the window it belongs to, or the manager.
     void takeFocus(QWidget& window) {
         const auto id = static_cast<xcb_window_t>(window.winId());
         const QWindow* up =
@@ -252,32 +251,27 @@ class Reader : public QAbstractNativeEventFilter {
             setFocus(owner && viewable(owner) ? owner : xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT));
         });
     }
-    // The window waited for is viewable now: it takes the focus.
     void focusIfViewable(xcb_window_t window) {
         if (window == pending_ && viewable(window)) setFocus(std::exchange(pending_, 0));
     }
     bool viewable(xcb_window_t window) {
-        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
-            connection_, xcb_get_window_attributes(connection_, window), nullptr);
-        const bool up = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(a);
-        return up;
+        const Reply<xcb_get_window_attributes_reply_t> a{xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr)};
+        return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
     }
     void setFocus(xcb_window_t id) {
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
         xcb_flush(connection_);
     }
 
-    // The clerk's press of `button` at `time` on `window` (0: found under the pointer): the wheel's
-    // is none.
+    // The clerk's press of `button` at `time` on `window` (0: under the pointer); the wheel's none.
     bool clickedOn(qint64 time, uint32_t button, xcb_window_t window) {
         if (button >= 4 && button <= 7) return false;
         QWidget* on = window ? QWidget::find(window) : nullptr;
         if (!window) {
-            xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(
-                connection_, xcb_query_pointer(connection_, root_), nullptr);
+            const Reply<xcb_query_pointer_reply_t> p{xcb_query_pointer_reply(
+                connection_, xcb_query_pointer(connection_, root_), nullptr)};
             const xcb_window_t frame = p ? p->child : 0;
-            std::free(p);
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (frame && w->isVisible() && frameOf(xcb_window_t(w->internalWinId())) == frame)
                     on = w;
@@ -291,17 +285,15 @@ class Reader : public QAbstractNativeEventFilter {
     // The window on the root that holds `window` (its frame, or itself).
     xcb_window_t frameOf(xcb_window_t window) {
         for (;;) {
-            xcb_query_tree_reply_t* t =
-                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+            const Reply<xcb_query_tree_reply_t> t{
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr)};
             const xcb_window_t parent = t ? t->parent : root_;
-            std::free(t);
             if (parent == root_ || parent == 0) return window;
             window = parent;
         }
     }
 
-    // `window` lost the focus, or was unmapped: timed by the next event read, which the window
-    // system gave after it, however late the program reads them.
+    // `window` lost the focus, or was unmapped: timed by the next event read, however late.
     void lose(xcb_window_t window) {
         lost_[window] = 0;
         losing_ = true;
@@ -315,8 +307,7 @@ class Reader : public QAbstractNativeEventFilter {
         for (auto& heard : std::exchange(nextTimes_, {})) heard(at);
         return at;
     }
-    // The server's time of an event (ms, wrapping at 2^32), as a steady count; the latest read is
-    // the server's clock as far as the program knows it.
+    // The server's time (ms, wrapping at 2^32) as a steady count; the latest read is its clock now.
     qint64 serverTime(xcb_timestamp_t t) {
         const qint64 at = lastRaw_ ? lastRead_ + int32_t(t - lastRaw_) : qint64(t);
         if (!lastRaw_ || at > lastRead_) {
@@ -332,14 +323,13 @@ class Reader : public QAbstractNativeEventFilter {
         const xcb_setup_t* setup = xcb_get_setup(connection_);
         firstKeycode_ = setup->min_keycode;
         const uint8_t count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            connection_, xcb_get_keyboard_mapping(connection_, firstKeycode_, count), nullptr);
+        const Reply<xcb_get_keyboard_mapping_reply_t> reply{xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, firstKeycode_, count), nullptr)};
         keysyms_.clear();
         if (reply && reply->keysyms_per_keycode > 0) {
-            const xcb_keysym_t* all = xcb_get_keyboard_mapping_keysyms(reply);
+            const xcb_keysym_t* all = xcb_get_keyboard_mapping_keysyms(reply.get());
             for (int i = 0; i < count; ++i) keysyms_.push_back(all[i * reply->keysyms_per_keycode]);
         }
-        std::free(reply);
     }
     // A plain key (GivenKey): by its keysym, and by the modifiers held.
     bool plain(const xcb_key_press_event_t& key, bool press) const {
@@ -360,20 +350,15 @@ class Reader : public QAbstractNativeEventFilter {
         return sym >= 0xff95 && sym <= 0xffb9;
     }
 
-    // The window manager's state of `window` holds "demands attention" (asked of the server: it
-    // tells each change, and the queue asks seldom).
+    // The window manager's state of `window` holds "demands attention" (asked as the queue asks).
     bool demandsAttention(xcb_window_t window) {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
             connection_,
-            xcb_get_property(connection_, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64), nullptr);
-        bool found = false;
-        if (reply && reply->format == 32) {
-            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            const int n = xcb_get_property_value_length(reply) / 4;
-            found = std::find(atoms, atoms + n, demandsAttention_) != atoms + n;
-        }
-        std::free(reply);
-        return found;
+            xcb_get_property(connection_, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64), nullptr)};
+        if (!reply || reply->format != 32) return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int n = xcb_get_property_value_length(reply.get()) / 4;
+        return std::find(atoms, atoms + n, demandsAttention_) != atoms + n;
     }
 
     xcb_connection_t* connection_;
@@ -421,10 +406,7 @@ void install() {
                 return r->withdrawn_.contains(id(w)) || r->demandsAttention(id(w));
             },
         .now = [r] { return r->lastRead_; },
-        .stamp =
-            [r](auto heard) {
-                r->askTime({0, std::move(heard)});
-            },
+        .stamp = std::bind_front(&Reader::stamp, r),
         .declinedAt =
             [r, id](const QWidget& w, auto heard) {
                 if (const qint64 lost = r->lost_.value(id(w), 0)) return heard(lost);

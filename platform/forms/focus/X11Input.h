@@ -1,19 +1,17 @@
 #pragma once
 // The X server beneath the program, on the xcb platform: the one place that reads its events,
 // through xcb's own structures, before the toolkit does. Its keys go to the queue of keys typed
-// ahead (TypeAhead.h), which has them given again as the server gives keys: sent to the window now
-// focused, tagged, so that the program knows them when they come back (a key another client sends,
-// an on-screen keyboard's, is the clerk's like any other). It tells the queue, as its KeySystem,
-// the window the server focused last, the window manager's "demands attention" mark (asked when the
-// queue asks, each change waking it), a window unmapped while the program shows it (withdrawn; the
-// modal window is mapped again, unless the clerk's last press, no key since, was on it: the
-// clerk's own iconify), the clerk's clicks (on any client's window; the program's window under
-// the pointer for a click on its frame; the wheel's none), the server's time of each key and of
-// each map (read with the MapNotify: a moment after it), the time of each event read, and the focus
-// given to a window of the program's own. A request to activate a window of the program comes back
-// to it through the root, and the toolkit takes it for the activation itself: the reader keeps it
-// from the toolkit, so that the program's active window follows the server's focus (a window
-// manager that declines the request leaves the focus where it was). Nothing on any other platform.
+// ahead (TypeAhead.h), given again to the window now focused, tagged, so that the program knows
+// them when they come back (a key another client sends, an on-screen keyboard's, is the clerk's).
+// It is the queue's KeySystem: the server's focus, the "demands attention" mark, a window unmapped
+// while the program shows it, the clerk's clicks (on any client's window; the program's window
+// under the pointer for a click on its frame), the server's times (a map's asked as its MapNotify
+// is read: a moment after it), the focus given to a window of the program's own. A request to
+// activate a window of the program comes back through the root, and the toolkit would take it for
+// the activation: it is kept from the toolkit, so that the active window follows the server's
+// focus. It leans on the server handling a client's requests in order and giving their events in
+// that order, a key sent (SendEvent) taken by the toolkit as typed, the focus set by a program that
+// holds it (SetInputFocus), WM_TRANSIENT_FOR, WM_STATE and _NET_WM_STATE_DEMANDS_ATTENTION.
 
 namespace forms::focus::x11 {
 
