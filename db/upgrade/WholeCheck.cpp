@@ -437,15 +437,10 @@ std::string integrityOf(sqlite3* db, const std::string& name, int flags,
     // Two threads beside the caller's, where the cores are there: each costs the process some
     // 1.7 MiB more (its connection's schema and cache, its stack), and a third saved little.
     const unsigned cores = std::thread::hardware_concurrency();
-    const size_t shared =
-        everyTree ? tables.size() : tables.size() - std::min<size_t>(1, tables.size());
-    const size_t helpers = std::min<size_t>({cores > 1 ? cores - 1 : 0, 2, shared});
-    if (helpers == 0) {
-        if (everyTree) return firstOf(db, "PRAGMA main.integrity_check(1)");
-        for (const std::string& table : tables)
-            if (std::string m = ofTable(db, table); m != "ok") return m;
-        return "ok";
-    }
+    // The caller's thread takes a table too where it makes no quick check.
+    const size_t others = everyTree || tables.empty() ? tables.size() : tables.size() - 1;
+    const size_t helpers = std::min<size_t>({cores > 1 ? cores - 1 : 0, 2, others});
+    if (helpers == 0 && everyTree) return firstOf(db, "PRAGMA main.integrity_check(1)");
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex lock;

@@ -134,7 +134,7 @@ class Reader : public QAbstractNativeEventFilter {
                 // press, with no key since, was on it (the clerk's iconify).
                 if (const QWidget* w = QWidget::find(u->window); w && w->isVisible()) {
                     withdrawn_.insert(u->window);
-                    lose(u->window);
+                    lost_[u->window] = 0;
                     if (w == QApplication::activeModalWidget() && pressedOn_ != u->window)
                         xcb_map_window(connection_, u->window);
                     focusMoved();
@@ -188,7 +188,7 @@ class Reader : public QAbstractNativeEventFilter {
                     lost_.remove(focus->event);
                 } else if (focused_ == focus->event) {
                     focused_ = 0;
-                    lose(focus->event);
+                    lost_[focus->event] = 0;
                 }
                 focusMoved();
                 return false;
@@ -293,17 +293,10 @@ class Reader : public QAbstractNativeEventFilter {
         }
     }
 
-    // `window` lost the focus, or was unmapped: timed by the next event read, however late.
-    void lose(xcb_window_t window) {
-        lost_[window] = 0;
-        losing_ = true;
-    }
     // The time of an event read: the server's clock moved on, and what waits for the next is told.
     qint64 told(xcb_timestamp_t t) {
         const qint64 at = serverTime(t);
-        if (std::exchange(losing_, false)) {
-            for (qint64& lost : lost_) lost = lost ? lost : at;
-        }
+        for (qint64& lost : lost_) lost = lost ? lost : at;
         for (auto& heard : std::exchange(nextTimes_, {})) heard(at);
         return at;
     }
@@ -376,8 +369,8 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_window_t root_ = 0;
     xcb_window_t pressedOn_ = 0;          // the window of the clerk's last press, with no key since
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
-    QHash<xcb_window_t, qint64> lost_;    // the time of the loss (lose(); 0: not read yet)
-    bool losing_ = false;                 // a loss waits for its time
+    // Lost the focus, or unmapped: timed by the next event read, however late (0: none yet).
+    QHash<xcb_window_t, qint64> lost_;
     QSet<xcb_window_t> withdrawn_;        // unmapped while the program shows them
     xcb_window_t pending_ = 0;            // takes the focus once viewable
     xcb_timestamp_t lastRaw_ = 0;         // the latest time read (0: none yet), as a steady count
