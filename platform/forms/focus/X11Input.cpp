@@ -371,9 +371,9 @@ class Reader : public QAbstractNativeEventFilter {
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
     // Lost the focus, or unmapped: timed by the next event read, however late (0: none yet).
     QHash<xcb_window_t, qint64> lost_;
-    QSet<xcb_window_t> withdrawn_;        // unmapped while the program shows them
-    xcb_window_t pending_ = 0;            // takes the focus once viewable
-    xcb_timestamp_t lastRaw_ = 0;         // the latest time read (0: none yet), as a steady count
+    QSet<xcb_window_t> withdrawn_;  // unmapped while the program shows them
+    xcb_window_t pending_ = 0;      // takes the focus once viewable
+    xcb_timestamp_t lastRaw_ = 0;   // the latest time read (0: none yet), as a steady count
     qint64 lastRead_ = 0;
     uint8_t firstKeycode_ = 8;
     std::vector<xcb_keysym_t> keysyms_;  // of each keycode from firstKeycode_
