@@ -95,6 +95,9 @@ class WhatOrcaSays : public OrcaBeside {
             if (!orca_.sync(program_.pid())) return std::nullopt;
             const size_t from = orca_.mark();
             desktop_.key("Tab");
+            // Heard before the next Tab: orca drops a focus that has moved on by the time it
+            // reads it, and the pages would be passed unheard.
+            if (!orca_.waitToHear([](const QString&) { return true; }, from)) return std::nullopt;
             if (!orca_.sync(program_.pid())) return std::nullopt;
             const std::vector<QString> said = orca_.said();
             for (size_t j = from; j < said.size(); ++j)
@@ -387,7 +390,11 @@ TEST_F(WhatOrcaSays, AFigureTypedOverASelectedOneIsNoSelectionDeleted) {
     for (size_t i = typed; i < said.size(); ++i)
         EXPECT_FALSE(said[i].contains(QLatin1String("Selection deleted"))) << said[i].toStdString();
 
-    ASSERT_TRUE(keysHeard("shift+Tab Tab", "back to the box",
+    // A key at a time: orca drops a focus it reads only after the focus has moved on, so a
+    // second key struck before orca has heard the first would leave it nothing to announce.
+    ASSERT_TRUE(keysHeard("shift+Tab", "back to the box before",
+                          [](const QString& s) { return !s.isEmpty(); }));
+    ASSERT_TRUE(keysHeard("Tab", "back to the box",
                           [](const QString& s) { return s == QLatin1String("7 selected."); }));
     EXPECT_TRUE(keysHeard("Delete", "Delete on the selected figure", [](const QString& s) {
         return s == QLatin1String("Selection deleted.");
