@@ -57,7 +57,7 @@ frmWait::frmWait() {
     setName(QStringLiteral("frmWait"));
     setCaption(QStringLiteral("Please Wait ... "));
     // A notice, not a place to click: transparent to input, so that the X server gives a click on
-    // it to the window beneath, which takes it once its busy spell is over. The window manager
+    // it to the window beneath, which drops it once its busy spell is over. The window manager
     // does not frame it (its frame would take the click); its caption bar and border are its own.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                    Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint);

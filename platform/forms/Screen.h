@@ -58,10 +58,11 @@ void fitToScreen(QWidget& window);
 void placeOver(QWidget& window, const QWidget& owner);
 
 // Processes the pending events (paint, timers, the window system's) and returns. The clerk's keys
-// and clicks wait: given while a command runs (a busy spell, its "Please Wait"), they are the
+// and clicks wait: given while a command runs (a busy spell, its "Please Wait"), keys are the
 // toolkit's to handle once the program waits for input again, on what the windows show then,
 // never on the state from before the command's last steps (keys held for a window wait too,
-// InputHeldOff).
+// InputHeldOff); a click struck before the wait's notice went is dropped then, with one beep
+// (focus/TypeAhead.h: clicked), never acting seconds late.
 void DoEvents();
 
 }  // namespace forms

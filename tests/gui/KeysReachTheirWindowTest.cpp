@@ -105,6 +105,25 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
 
     std::optional<Window> mainListing(const Walk& w) { return mainWithTheScreenListed(w); }
 
+    // The row's click was dropped with one beep: once the main window is alone and active again,
+    // and a key struck after the click has been handled (the menu it opens closed again).
+    void expectTheClickDropped() {
+        desktop_.key("alt+p", 5);
+        desktop_.key("Escape", 5);
+        EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+            return s.windows.size() == 1 && s.window(main_.id) && s.window(main_.id)->active;
+        }));
+        EXPECT_EQ(beeps() - beepsBefore_, 1u) << "not one beep for the click";
+        EXPECT_TRUE(desktop_.windows(QRegularExpression("^(School District|Supplemental) Att"))
+                        .empty())
+            << "the click opened a screen";
+    }
+    size_t beeps() const {
+        const std::vector<Box> journal = program_.journal();
+        return size_t(std::count_if(journal.begin(), journal.end(),
+                                    [](const Box& b) { return b.kind == "beep"; }));
+    }
+
     // The walk's screen opened again from the main window's list, with no row stored for its
     // LEA (deleted first): its notices answered, active.
     std::optional<Window> reopened(const Walk& w) {
@@ -157,6 +176,7 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
     }
 
     size_t activatedAt_ = 0;
+    size_t beepsBefore_ = 0;  // the beeps journaled before the opening key
 };
 
 // What a row does and expects.
@@ -272,13 +292,15 @@ const std::vector<Row>& screenRows() {
          [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
              t.expectMainAloneAndActive(walkOf(kDistrict).notices.size(), "\\ P-1");
          }},
+        // A click on a row of the screen list while the "Please Wait" of the list's refresh is up
+        // is dropped with one beep once the refresh is over: it opens neither that row's screen,
+        // seconds late, nor the screen closed before it.
         {"AScreenClosedThenAClickOnTheScreenListDuringThePleaseWait",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "", "",
-         "dgForms", kSupplemental, kSupplemental,
+         "dgForms", kSupplemental, "Rollwerk MAIN MENU",
          [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
-             EXPECT_TRUE(
-                 t.desktop().windows(QRegularExpression("^School District Attendance \\\\")).empty())
-                 << "the click opened the screen closed before it";
+             t.expectMainAloneAndActive(walkOf(kDistrict).notices.size());
+             t.expectTheClickDropped();
          }},
         // A double-click on the screen row's selector opens the screen over the main window.
         {"ADoubleClickOnAScreenRowOpensTheScreenOnTop",
@@ -301,8 +323,8 @@ const std::vector<Row>& screenRows() {
              t.desktop().doubleClick(r->selector.center());
          }},
         // A click on Deselect All (of the screen list) during the "Please Wait" of the main
-        // window's refresh acts once the refresh is over: the list it refreshed from the stored
-        // rows, every screen selected, shows none selected.
+        // window's refresh is dropped with one beep: the list it refreshed from the stored rows,
+        // every screen selected, shows them all still selected, there and in the catalogue.
         {"AScreenClosedThenDeselectAllDuringThePleaseWait",
          [](KeysReachTheirWindow& t) -> std::optional<Window> {
              const auto screen = t.screenOpen(walkOf(kDistrict));
@@ -314,33 +336,19 @@ const std::vector<Row>& screenRows() {
          "ctrl+e", "", "", "control", "cmdSelection(1)", "Rollwerk MAIN MENU",
          [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
              t.expectMainAloneAndActive(walkOf(kDistrict).notices.size());
-             const auto none = [&](const Snapshot& s) {
-                 size_t rows = 0;
-                 for (const GridRow& r : s.rows) {
-                     if (r.window != t.mainWindow().id || r.grid != "dgForms") continue;
-                     ++rows;
-                     if (!r.cells.startsWith("No")) return false;
-                 }
-                 return rows > 0;
-             };
-             const auto shown = t.program().waitForSnapshot(none);
-             ASSERT_TRUE(shown) << "the click on Deselect All was lost";
-             // The list shows the catalogue's flags; the click must have cleared them there too.
-             std::string names;
-             for (const GridRow& r : shown->rows) {
+             t.expectTheClickDropped();
+             const auto listed = t.program().waitForSnapshot([&](const Snapshot& s) {
+                 return s.row(t.mainWindow().id, "dgForms", kDistrict) != nullptr;
+             });
+             ASSERT_TRUE(listed);
+             for (const GridRow& r : listed->rows) {
                  if (r.window != t.mainWindow().id || r.grid != "dgForms") continue;
-                 const QStringList cells = r.cells.split(QStringLiteral(" | "));
-                 if (cells.size() < 2) continue;
-                 names += (names.empty() ? "'" : ", '") +
-                          cells.at(1).trimmed().replace('\'', "''").toStdString() + "'";
+                 EXPECT_TRUE(r.cells.startsWith("Yes")) << r.cells.toStdString();
              }
-             ASSERT_FALSE(names.empty());
-             const std::string stillSelected =
-                 "SELECT count(*) FROM OSB_VEMO_FORMS WHERE SELECTED = 'Yes' AND "
-                 "FORM_DISPLAY_NAME IN (" + names + ")";
-             EXPECT_TRUE(waitFor([&] {
-                 return rwtest::scalar(t.program().database(), stillSelected) == "0";
-             })) << "the click on Deselect All was lost: the listed screens are still selected";
+             EXPECT_EQ(rwtest::scalar(t.program().database(),
+                                      "SELECT count(*) FROM OSB_VEMO_FORMS WHERE SELECTED <> 'Yes'"),
+                       "0")
+                 << "the click on Deselect All acted";
          }},
         // A click on the main window beneath a screen and a digit at once: the screen comes back
         // with its figure as typed, and the digit goes on after it.
@@ -829,6 +837,7 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
         clickAt = r->selector.center();
     }
     const size_t journaled = program_.journal().size();
+    beepsBefore_ = beeps();
 
     // Typed at once: keys after the opening key go in the same run of key presses, 5 ms apart,
     // unless text must be typed between them.

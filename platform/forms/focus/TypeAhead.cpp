@@ -86,6 +86,8 @@ bool answersABox(int key) {
            key == Qt::Key_Escape || (key >= Qt::Key_Left && key <= Qt::Key_Down);
 }
 
+void hiding(QWidget& window);
+
 // The queue: an object for its windows' key events, its timers and what it hears of.
 class Queue : public QObject {
   public:
@@ -117,6 +119,11 @@ class Queue : public QObject {
     quint64 toolkitKeys = 0;       // the keys given to the toolkit
     std::optional<Held> inFlight;  // the key given again and not back yet
     bool scheduled = false;
+    // The window system's time of the last notice's hide (a stamp asked as its unmap is), the
+    // stamps not heard yet, and the queue's count as it hid.
+    qint64 noticeEnded = 0;
+    int noticeStamps = 0;
+    quint64 noticeHid = 0;
 
     Queue() {
         bound.setSingleShot(true);
@@ -128,7 +135,7 @@ class Queue : public QObject {
     }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void visibilityChanged(bool visible) {
-        if (QWidget* w = visible ? nullptr : widgetOf(sender())) windowGoing(*w);
+        if (QWidget* w = visible ? nullptr : widgetOf(sender())) hiding(*w);
     }
 
     static void deliverSoon();
@@ -178,6 +185,18 @@ void askTime(std::function<void(qint64 time)> heard, const QWidget* declined = n
 qint64 mappedAt(const QWidget* w) {
     const KeySystem& s = queue().system;
     return w && w->isVisible() && s.mappedAt ? s.mappedAt(*w) : 0;
+}
+void hiding(QWidget& w) {
+    Queue& q = queue();
+    if (isNotice(&w)) {
+        ++q.noticeStamps;
+        q.noticeHid = ++q.clock;
+        askTime([](qint64 time) {
+            --queue().noticeStamps;
+            queue().noticeEnded = std::max(queue().noticeEnded, time);
+        });
+    }
+    windowGoing(w);
 }
 // Whether the window system's clock is still before `at`; if so, the queue is woken then.
 bool waitsUntil(qint64 at) {
@@ -676,18 +695,23 @@ void clockMoved() {
     Queue::deliverSoon();
 }
 
-void clicked(QWidget* on, qint64 time) {
+bool clicked(QWidget* on, qint64 time) {
     Queue& q = queue();
+    if (on && (q.noticeStamps > 0 || time < q.noticeEnded)) {
+        drop(nullptr, "clicked during a wait", true, time, q.noticeHid);
+        return true;
+    }
     q.clickAt = ++q.clock;
     const QWidget* had = focusSeen();
     q.clickLeft = had != on ? had : nullptr;
     // On a window of the program's not ready: its keys from now on, its bound from the click.
     if (!on || !on->isVisible() || ready(on) || isNotice(on) || isBox(on) || beneathModal(on) ||
         on->windowType() == Qt::Popup)
-        return;
+        return false;
     std::erase_if(q.expected, [on](const Opening& o) { return o.window == on && o.endedAt; });
     if (!isExpected(on)) q.expected.push_back({.window = on, .at = q.clickAt, .from = time});
     Queue::deliverSoon();
+    return false;
 }
 
 void focusMoved() {

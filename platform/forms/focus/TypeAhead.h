@@ -2,7 +2,8 @@
 // Keys typed ahead: one queue, caught below the toolkit where the window system gives the program
 // its keys (X11Input.cpp; a test stands in elsewhere), and given again the way the window system
 // gives them, so that the toolkit takes them as typed (its shortcuts, modality and focus). Clicks
-// are never held (a busy spell leaves them queued until it is over, Screen.h).
+// are never held: a busy spell leaves them queued until it is over (Screen.h), and one struck
+// before its notice went is dropped then (clicked).
 //
 // A key is held when keys wait already (they keep their order) or its owner does not take keys
 // now; one behind a key still to act (with the toolkit, or going to its window next) is judged
@@ -129,8 +130,11 @@ void focusMoved();
 // The window system's clock moved on (a test drives it): the waits that ran out end now.
 void clockMoved();
 // The clerk pressed a mouse button (not the wheel) at the window system's time `time`, on `on`
-// (the program's top-level window, its frame included; nullptr: another client's).
-void clicked(QWidget* on, qint64 time);
+// (the program's top-level window, its frame included; nullptr: another client's). True when it
+// is dropped, one beep for the click: struck before a notice (a wait's) the program has hidden
+// since, by the time of a stamp asked as its unmap is. The program was busy: the windows it
+// aimed at have changed, and it would act seconds late.
+bool clicked(QWidget* on, qint64 time);
 
 // The program's window events filter (WindowEvents.cpp) hands every event here first (shows,
 // activations, the toolkit's delivery of a key, a shortcut). True when the event was refused.

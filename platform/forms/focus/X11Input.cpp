@@ -104,6 +104,9 @@ class Reader : public QAbstractNativeEventFilter {
                 const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(event);
                 return clickedOn(told(b->time), b->detail, b->event);
             }
+            case XCB_BUTTON_RELEASE:
+                return releaseDropped(
+                    reinterpret_cast<const xcb_button_release_event_t*>(event)->detail);
             case XCB_GE_GENERIC: {
                 // XInput 2's events (the toolkit reads the pointer through them) carry the time;
                 // the clerk's click is its press, or the raw press of a click anywhere.
@@ -111,7 +114,9 @@ class Reader : public QAbstractNativeEventFilter {
                 if (ge->extension != xinput_ || !xinput_) return false;
                 const auto* b = reinterpret_cast<const xcb_input_button_press_event_t*>(event);
                 const qint64 time = told(b->time);
-                if (ge->event_type == XCB_INPUT_BUTTON_PRESS) clickedOn(time, b->detail, b->event);
+                if (ge->event_type == XCB_INPUT_BUTTON_PRESS)
+                    return clickedOn(time, b->detail, b->event);
+                if (ge->event_type == XCB_INPUT_BUTTON_RELEASE) return releaseDropped(b->detail);
                 if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) clickedOn(time, b->detail, 0);
                 return false;
             }
@@ -265,6 +270,7 @@ class Reader : public QAbstractNativeEventFilter {
     }
 
     // The clerk's press of `button` at `time` on `window` (0: under the pointer); the wheel's none.
+    // True when the queue drops it: the toolkit sees neither it nor its release.
     bool clickedOn(qint64 time, uint32_t button, xcb_window_t window) {
         if (button >= 4 && button <= 7) return false;
         QWidget* on = window ? QWidget::find(window) : nullptr;
@@ -279,8 +285,14 @@ class Reader : public QAbstractNativeEventFilter {
         }
         if (on) on = on->window();
         pressedOn_ = on ? xcb_window_t(on->internalWinId()) : 0;
-        clicked(on, time);
-        return false;
+        const bool dropped = clicked(on, time) && window;
+        if (dropped) droppedButton_ = button;
+        return dropped;
+    }
+    bool releaseDropped(uint32_t button) {
+        if (button != droppedButton_) return false;
+        droppedButton_ = 0;
+        return true;
     }
     // The window on the root that holds `window` (its frame, or itself).
     xcb_window_t frameOf(xcb_window_t window) {
@@ -368,6 +380,7 @@ class Reader : public QAbstractNativeEventFilter {
     std::vector<std::function<void(qint64)>> nextTimes_;  // told the next time read
     xcb_window_t root_ = 0;
     xcb_window_t pressedOn_ = 0;          // the window of the clerk's last press, with no key since
+    uint32_t droppedButton_ = 0;          // the button of a press dropped, until its release
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
     // Lost the focus, or unmapped: timed by the next event read, however late (0: none yet).
     QHash<xcb_window_t, qint64> lost_;
