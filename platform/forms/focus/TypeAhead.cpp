@@ -86,8 +86,6 @@ bool answersABox(int key) {
            key == Qt::Key_Escape || (key >= Qt::Key_Left && key <= Qt::Key_Down);
 }
 
-void hiding(QWidget& window);
-
 // The queue: an object for its windows' key events, its timers and what it hears of.
 class Queue : public QObject {
   public:
@@ -119,11 +117,8 @@ class Queue : public QObject {
     quint64 toolkitKeys = 0;       // the keys given to the toolkit
     std::optional<Held> inFlight;  // the key given again and not back yet
     bool scheduled = false;
-    // The window system's time of the last notice's hide (a stamp asked as its unmap is), the
-    // stamps not heard yet, and the queue's count as it hid.
-    qint64 noticeEnded = 0;
-    int noticeStamps = 0;
-    quint64 noticeHid = 0;
+    qint64 noticeEnded = 0;  // the window system's time of the last notice's hide (kNotYet: asked)
+    quint64 noticeHid = 0;   // and the queue's count as it hid
 
     Queue() {
         bound.setSingleShot(true);
@@ -134,9 +129,7 @@ class Queue : public QObject {
         });
     }
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void visibilityChanged(bool visible) {
-        if (QWidget* w = visible ? nullptr : widgetOf(sender())) hiding(*w);
-    }
+    void visibilityChanged(bool visible);
 
     static void deliverSoon();
 };
@@ -149,6 +142,11 @@ Queue& queue() {
 }
 bool during(SpellKind kind) {
     return queue().spells[kind] > 0;
+}
+// Struck during a wait that takes no keys (KeysDropped), by the window system's times.
+bool duringKeysDropped(qint64 time) {
+    const Queue& q = queue();
+    return time >= q.dropFrom && (during(kKeysDropped) || time <= q.dropUntil);
 }
 
 // The record of `w`, made on the first ask and gone with the window.
@@ -186,17 +184,17 @@ qint64 mappedAt(const QWidget* w) {
     const KeySystem& s = queue().system;
     return w && w->isVisible() && s.mappedAt ? s.mappedAt(*w) : 0;
 }
-void hiding(QWidget& w) {
-    Queue& q = queue();
-    if (isNotice(&w)) {
-        ++q.noticeStamps;
-        q.noticeHid = ++q.clock;
-        askTime([](qint64 time) {
-            --queue().noticeStamps;
-            queue().noticeEnded = std::max(queue().noticeEnded, time);
+void Queue::visibilityChanged(bool visible) {
+    QWidget* w = visible ? nullptr : widgetOf(sender());
+    if (!w) return;
+    // Its unmap is asked: a notice's end is timed by a stamp after it (clicked).
+    if (isNotice(w)) {
+        noticeEnded = kNotYet;
+        askTime([hid = noticeHid = ++clock](qint64 time) {
+            if (queue().noticeHid == hid) queue().noticeEnded = time;
         });
     }
-    windowGoing(w);
+    windowGoing(*w);
 }
 // Whether the window system's clock is still before `at`; if so, the queue is woken then.
 bool waitsUntil(qint64 at) {
@@ -639,8 +637,7 @@ bool keyGiven(const GivenKey& key) {
     Queue& q = queue();
     Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeUp()};
     if (h.key.time == 0) h.key.time = now();
-    // Struck during a wait that takes no keys (KeysDropped).
-    if (h.key.time >= q.dropFrom && (during(kKeysDropped) || h.key.time <= q.dropUntil)) {
+    if (duringKeysDropped(h.key.time)) {
         drop(nullptr, "struck during a wait", key.press, h.key.time, q.spellSince[kKeysDropped]);
         return true;
     }
@@ -697,7 +694,7 @@ void clockMoved() {
 
 bool clicked(QWidget* on, qint64 time) {
     Queue& q = queue();
-    if (on && (q.noticeStamps > 0 || time < q.noticeEnded)) {
+    if (on && time < q.noticeEnded && !duringKeysDropped(time) && !beneathModal(on)) {
         drop(nullptr, "clicked during a wait", true, time, q.noticeHid);
         return true;
     }

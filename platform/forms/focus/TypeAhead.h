@@ -131,8 +131,9 @@ void focusMoved();
 void clockMoved();
 // The clerk pressed a mouse button (not the wheel) at the window system's time `time`, on `on`
 // (the program's top-level window, its frame included; nullptr: another client's). True when it
-// is dropped, one beep for the click: struck before a notice (a wait's) the program has hidden
-// since, by the time of a stamp asked as its unmap is. The program was busy: the windows it
+// is dropped, one beep: struck before a wait's notice the program has hidden since (by a stamp
+// asked as its unmap is), not during a KeysDropped wait (a print's clicks act once it is over),
+// nor beneath a modal window (the toolkit refuses it). The program was busy: the windows it
 // aimed at have changed, and it would act seconds late.
 bool clicked(QWidget* on, qint64 time);
 
