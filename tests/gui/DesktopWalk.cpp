@@ -81,7 +81,7 @@ std::optional<Window> DesktopWalk::logOnAndChoosePeriod(const Walk& w, bool annu
     const QString period = annual ? QStringLiteral("\\ Annual") : QStringLiteral("\\ P-2");
     if (!program_.waitForSnapshot([&](const Snapshot& s) {
             const Snapshot::Top* t = s.window(main_.id);
-            return t && t->active && t->title.endsWith(period);
+            return !s.waiting() && t && t->active && t->title.endsWith(period);
         })) {
         return failed("the Period menu's keys did not make " + period.mid(2).toStdString() +
                       " the period");
@@ -101,9 +101,7 @@ std::optional<Window> DesktopWalk::screenListed(const Walk& w) {
     if (!program_.waitForSnapshot([&](const Snapshot& s) {
             const Control* forms = s.control(main_.id, "dgForms");
             const Snapshot::Top* main = s.window(main_.id);
-            for (const Snapshot::Top& t : s.windows)
-                if (t.title.startsWith(QLatin1String("Please Wait"))) return false;
-            return forms && forms->enabled && main && main->active &&
+            return !s.waiting() && forms && forms->enabled && main && main->active &&
                    s.row(main_.id, "dgForms", w.screen);
         })) {
         return failed("the screen list did not list the screen");
@@ -139,9 +137,7 @@ std::optional<Snapshot> DesktopWalk::mainWithTheScreenMarked(const Walk& w,
         }
     }
     const auto marked = program_.waitForSnapshot([&](const Snapshot& s) {
-        for (const Snapshot::Top& t : s.windows)
-            if (t.title.startsWith(QLatin1String("Please Wait"))) return false;
-        return s.window(main_.id) && s.window(main_.id)->active;
+        return !s.waiting() && s.window(main_.id) && s.window(main_.id)->active;
     });
     if (!marked) failed("the main window is not active again after the marks");
     return marked;

@@ -324,6 +324,12 @@ const Control* Snapshot::focused(qulonglong window) const {
     return nullptr;
 }
 
+bool Snapshot::waiting() const {
+    return std::any_of(windows.begin(), windows.end(), [](const Top& t) {
+        return t.title.startsWith(QLatin1String("Please Wait"));
+    });
+}
+
 const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QString& text) const {
     for (const GridRow& r : rows) {
         if (r.window == window && r.grid.compare(grid, Qt::CaseInsensitive) == 0 &&
@@ -655,8 +661,9 @@ bool Program::clickControl(qulonglong window, const QString& name) const {
 }
 
 bool Program::clickRow(qulonglong window, const QString& grid, const QString& text) const {
-    const auto s =
-        waitForSnapshot([&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
+    // As the clerk would: once no wait is up.
+    const auto s = waitForSnapshot(
+        [&](const Snapshot& s) { return !s.waiting() && s.row(window, grid, text) != nullptr; });
     if (!s) return false;
     desktop_.click(s->row(window, grid, text)->selector.center());
     return true;

@@ -199,6 +199,8 @@ struct Snapshot {
     const Control* focused(qulonglong window) const;
     // The first row in view of that grid whose cells contain `text`.
     const GridRow* row(qulonglong window, const QString& grid, const QString& text) const;
+    // A wait's "Please Wait" notice shows: a click struck now is dropped once the wait is over.
+    bool waiting() const;
 };
 
 // The staged program (RW_STAGE_DIR) in a fresh copy of its folder, with settings, lock folder,
