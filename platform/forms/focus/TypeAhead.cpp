@@ -184,16 +184,16 @@ qint64 mappedAt(const QWidget* w) {
     const KeySystem& s = queue().system;
     return w && w->isVisible() && s.mappedAt ? s.mappedAt(*w) : 0;
 }
+// `end` is kNotYet until the window system's time now comes, unless `mark` has moved on by then.
+void timeTheEnd(qint64& end, const quint64& mark) {
+    end = kNotYet;
+    askTime([&end, &mark, at = mark](qint64 time) { end = mark == at ? time : end; });
+}
 void Queue::visibilityChanged(bool visible) {
     QWidget* w = visible ? nullptr : widgetOf(sender());
     if (!w) return;
     // Its unmap is asked: a notice's end is timed by a stamp after it (clicked).
-    if (isNotice(w)) {
-        noticeEnded = kNotYet;
-        askTime([hid = noticeHid = ++clock](qint64 time) {
-            if (queue().noticeHid == hid) queue().noticeEnded = time;
-        });
-    }
+    if (isNotice(w)) timeTheEnd(noticeEnded, noticeHid = ++clock);
     windowGoing(*w);
 }
 // Whether the window system's clock is still before `at`; if so, the queue is woken then.
@@ -793,13 +793,8 @@ void spellBegins(SpellKind kind) {
 void spellEnds(SpellKind kind) {
     Queue& q = queue();
     if (--q.spells[kind] > 0) return;
-    if (kind == kKeysDropped) {
-        // Until the window system's time now, as it answers (the keys of the span come out first).
-        q.dropUntil = std::numeric_limits<qint64>::max();
-        askTime([since = q.spellSince[kind]](qint64 time) {
-            if (queue().spellSince[kKeysDropped] == since) queue().dropUntil = time;
-        });
-    }
+    // Until the window system's time now, as it answers (the keys of the span come out first).
+    if (kind == kKeysDropped) timeTheEnd(q.dropUntil, q.spellSince[kind]);
     Queue::deliverSoon();
 }
 

@@ -150,6 +150,13 @@ class Reader : public QAbstractNativeEventFilter {
                 }
                 return false;
             }
+            case XCB_DESTROY_NOTIFY: {  // gone: nothing of it is timed or kept
+                const auto w = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+                lost_.remove(w);
+                withdrawn_.remove(w);
+                mapped_.remove(w);
+                return false;
+            }
             case XCB_EXPOSE:
                 focusIfViewable(reinterpret_cast<const xcb_expose_event_t*>(event)->window);
                 return false;
