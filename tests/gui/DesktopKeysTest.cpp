@@ -143,10 +143,7 @@ TEST_F(DesktopKeys, AnAccessKeyStruckWithTheCloseThatAsksSaveDataAnswersNothing)
     ASSERT_TRUE(program_.waitForBox(question, shown)) << "no Save Data? box";
     ASSERT_TRUE(program_.waitForBoxKeys(question, shown));
     EXPECT_TRUE(desktop_.exists(screen->id)) << "the No struck at once answered the box";
-    const std::vector<Box> lines = program_.journal();
-    EXPECT_EQ(std::count_if(lines.begin() + long(journaled), lines.end(),
-                            [](const Box& b) { return b.kind == "beep"; }),
-              1);
+    EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
     desktop_.key("alt+y", 5);
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(screen->id); }));
     EXPECT_TRUE(waitFor([&] {
@@ -307,11 +304,7 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
                       << "\": the figures typed for the preview reached the screen beneath";
     };
     const size_t journaled = program_.journal().size();
-    const auto beeps = [&] {
-        const std::vector<Box> lines = program_.journal();
-        return std::count_if(lines.begin() + long(journaled), lines.end(),
-                             [](const Box& b) { return b.kind == "beep"; });
-    };
+    const auto beeps = [&] { return program_.linesOf("beep", journaled); };
 
     ASSERT_TRUE(desktop_.declineNewWindows()) << "the window manager did not take the word";
     desktop_.key("ctrl+p 1 2", 5);
@@ -377,11 +370,7 @@ TEST_P(DesktopDeclined, FiguresTypedForTheHelpTheWindowManagerKeepsFromTheClerkN
     };
     ASSERT_TRUE(boxHolds("9")) << "the box does not hold the 9";
     const size_t journaled = program_.journal().size();
-    const auto beeps = [&] {
-        const std::vector<Box> lines = program_.journal();
-        return std::count_if(lines.begin() + long(journaled), lines.end(),
-                             [](const Box& b) { return b.kind == "beep"; });
-    };
+    const auto beeps = [&] { return program_.linesOf("beep", journaled); };
 
     desktop_.run("xprop", {"-root", "-f", "_RW_DECLINE_NEW_WINDOWS", "32c", "-set",
                            "_RW_DECLINE_NEW_WINDOWS", way.how});

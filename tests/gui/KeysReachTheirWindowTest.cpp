@@ -113,15 +113,10 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
         EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
             return s.windows.size() == 1 && s.window(main_.id) && s.window(main_.id)->active;
         }));
-        EXPECT_EQ(beeps() - beepsBefore_, 1u) << "not one beep for the click";
+        EXPECT_EQ(program_.linesOf("beep", journaled_), 1u) << "not one beep for the click";
         EXPECT_TRUE(desktop_.windows(QRegularExpression("^(School District|Supplemental) Att"))
                         .empty())
             << "the click opened a screen";
-    }
-    size_t beeps() const {
-        const std::vector<Box> journal = program_.journal();
-        return size_t(std::count_if(journal.begin(), journal.end(),
-                                    [](const Box& b) { return b.kind == "beep"; }));
     }
 
     // The walk's screen opened again from the main window's list, with no row stored for its
@@ -176,7 +171,7 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
     }
 
     size_t activatedAt_ = 0;
-    size_t beepsBefore_ = 0;  // the beeps journaled before the opening key
+    size_t journaled_ = 0;  // the journal's lines before the opening key
 };
 
 // What a row does and expects.
@@ -836,8 +831,7 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
         ASSERT_TRUE(r) << "no row " << row.rowText << " in " << row.grid;
         clickAt = r->selector.center();
     }
-    const size_t journaled = program_.journal().size();
-    beepsBefore_ = beeps();
+    const size_t journaled = journaled_ = program_.journal().size();
 
     // Typed at once: keys after the opening key go in the same run of key presses, 5 ms apart,
     // unless text must be typed between them.

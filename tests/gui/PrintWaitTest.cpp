@@ -30,13 +30,6 @@ class PrintWait : public DesktopWalk {
         DesktopWalk::SetUp();
         ASSERT_EQ(printer_.failure(), "");
     }
-    // The journal's lines of `kind` after the first `after`.
-    size_t linesOf(const char* kind, size_t after) const {
-        const std::vector<Box> lines = program_.journal();
-        size_t n = 0;
-        for (size_t i = after; i < lines.size(); ++i) n += lines[i].kind == kind;
-        return n;
-    }
 
     // Whether the wait window has said a text holding `part` since the journal's first `after`
     // lines (the journal keeps each text it says, in order), waiting for it.
@@ -145,7 +138,7 @@ TEST_F(PrintWait, ARunWaitingForItsJobSaysSoAndAfterAnEscapeAndClicksShowsItsWho
     ASSERT_TRUE(status) << "no Status window after the run";
     // It takes its Return, Space and Escape a moment after it shows: the Escape struck during the
     // wait has been dropped by then, with one beep.
-    ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
+    ASSERT_TRUE(waitFor([&] { return program_.linesOf("keys", journaled) > 0; }));
     const auto shown = program_.waitForSnapshot([&](const Snapshot& s) {
         const Control* text = s.control(status->id, "txtStatus");
         return text && text->text.contains("Print Operation Completed.");
@@ -159,7 +152,7 @@ TEST_F(PrintWait, ARunWaitingForItsJobSaysSoAndAfterAnEscapeAndClicksShowsItsWho
                                      .arg(jobs[0].id)))
         << account.toStdString();
     EXPECT_TRUE(desktop_.exists(status->id)) << "the Escape closed the Status window";
-    EXPECT_EQ(linesOf("beep", journaled), 1u);
+    EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
     // Nothing the clicks were given on opened.
     EXPECT_TRUE(desktop_.windows(QRegularExpression("^" + QString(kScreen) + " \\\\")).empty())
         << "a click of the wait opened the screen";
@@ -196,7 +189,7 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
         });
         EXPECT_TRUE(uncovered) << "the wait's notice stands over the choice";
         // The keys that answer it a moment after it shows (its journal line says so).
-        ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
+        ASSERT_TRUE(waitFor([&] { return program_.linesOf("keys", journaled) > 0; }));
         desktop_.key(c.keys, 5);
         EXPECT_TRUE(waitFor([&] { return !desktop_.exists(choice->id); }))
             << "the keys did not answer the choice";
@@ -206,9 +199,9 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
         const auto status = statusWithItsAccount(c.ends);
         ASSERT_TRUE(status) << "no Status window with the run's account after the choice";
         EXPECT_EQ(printer_.scheduler().jobs().size(), jobsBefore + c.jobs);
-        EXPECT_EQ(linesOf("beep", journaled), 0u);
+        EXPECT_EQ(program_.linesOf("beep", journaled), 0u);
         // Its access key a moment after it shows, as the choice's (its journal line says so).
-        ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 1; }));
+        ASSERT_TRUE(waitFor([&] { return program_.linesOf("keys", journaled) > 1; }));
         desktop_.key("alt+e", 5);
         EXPECT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
     }
@@ -228,7 +221,7 @@ TEST_F(PrintWait, KeysTypedAheadOfTheChoiceOfReportAreDroppedAndNothingIsPrinted
     desktop_.key("alt+f p r space alt+p", 5);
     const auto choice = desktop_.waitForWindow(QRegularExpression("^Reports$"));
     ASSERT_TRUE(choice) << "the run asks no choice of report";
-    ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
+    ASSERT_TRUE(waitFor([&] { return program_.linesOf("keys", journaled) > 0; }));
     desktop_.key("Escape", 5);
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(choice->id); }))
         << "Escape struck once the choice took keys did not close it";
@@ -236,7 +229,7 @@ TEST_F(PrintWait, KeysTypedAheadOfTheChoiceOfReportAreDroppedAndNothingIsPrinted
     EXPECT_TRUE(status) << "no Status window saying the report was not printed";
     EXPECT_EQ(program_.boxes().size(), boxes) << "a box came: the typed-ahead Alt+P pressed Print";
     EXPECT_EQ(printer_.scheduler().jobs().size(), jobsBefore);
-    EXPECT_EQ(linesOf("beep", journaled), 1u);
+    EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
 }
 
 // The Status window's own Print waits under the notice a run shows, and with the print system
@@ -251,7 +244,7 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
     desktop_.key("alt+f p r", 5);
     const auto status = statusWithItsAccount();
     ASSERT_TRUE(status) << "no Status window after the run";
-    ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
+    ASSERT_TRUE(waitFor([&] { return program_.linesOf("keys", journaled) > 0; }));
     const size_t jobs = printer_.scheduler().jobs().size();
     ASSERT_TRUE(printer_.scheduler().hold(true));
     const size_t asked = program_.journal().size();
@@ -268,10 +261,10 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
                s.window(status->id)->active;
     });
     EXPECT_TRUE(back) << "the Status window is not the clerk's again after its print";
-    EXPECT_TRUE(waitFor([&] { return linesOf("beep", asked) > 0; }))
+    EXPECT_TRUE(waitFor([&] { return program_.linesOf("beep", asked) > 0; }))
         << "the Escape struck during the wait was not dropped with a beep";
     EXPECT_TRUE(desktop_.exists(status->id)) << "the Escape struck during the wait closed it";
-    EXPECT_EQ(linesOf("beep", asked), 1u);
+    EXPECT_EQ(program_.linesOf("beep", asked), 1u);
 }
 
 // A print from a report's preview waits under the notice a run shows, and with the print system
@@ -342,7 +335,7 @@ TEST_F(PrintWait, KeysStruckDuringAPreviewsPrintAreDroppedWithOneBeep) {
         const std::vector<rwtest::PrintScheduler::JobInfo> now = printer_.scheduler().jobs();
         return now.size() == jobs + 1 && now.back().state == 9;
     })) << "the job did not print";
-    EXPECT_TRUE(waitFor([&] { return linesOf("beep", journaled) > 0; }))
+    EXPECT_TRUE(waitFor([&] { return program_.linesOf("beep", journaled) > 0; }))
         << "the keys struck during the wait were not dropped with a beep";
     ASSERT_TRUE(program_.waitActiveInProgram(preview->id))
         << "the preview is not the clerk's again";
@@ -350,7 +343,7 @@ TEST_F(PrintWait, KeysStruckDuringAPreviewsPrintAreDroppedWithOneBeep) {
         << "the Alt+P struck during the wait opened a second print dialog";
     EXPECT_TRUE(desktop_.exists(preview->id))
         << "the Escape struck during the wait closed the preview";
-    EXPECT_EQ(linesOf("beep", journaled), 1u);
+    EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
     desktop_.key("Escape", 5);
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(preview->id); }));
 }
@@ -428,7 +421,7 @@ TEST_F(PrintWait, APreviewsPrintDialogWithThePrintSystemFrozenSavesThePdfWithinT
             << "the preview is not the clerk's again after its print";
         EXPECT_TRUE(desktop_.exists(preview->id))
             << "the Escape struck during the wait closed the preview";
-        EXPECT_EQ(linesOf("beep", journaled), 1u);
+        EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
         EXPECT_EQ(printer_.scheduler().jobs().size(), jobs) << "a job went to a printer";
     }
 }
@@ -455,7 +448,7 @@ TEST_F(PrintWait, APrinterChosenInAPreviewsPrintDialogPrintsTheJob) {
         return !now.empty() && now.back().printer == "annex" && now.back().state == 9;
     })) << "the job did not print on the printer chosen in the dialog";
     EXPECT_TRUE(program_.waitActiveInProgram(preview->id));
-    EXPECT_EQ(linesOf("beep", journaled), 0u);
+    EXPECT_EQ(program_.linesOf("beep", journaled), 0u);
 }
 
 // The dialog's own check of its choices, after the print system has answered its Print (a page
@@ -480,7 +473,7 @@ TEST_F(PrintWait, APreviewsPrintDialogsOwnCheckOfItsChoicesTakesItsKeys) {
     EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
         return s.window(dialog->id) && s.window(dialog->id)->active && noticeSaying(s, "") == 0;
     })) << "the dialog is not the clerk's again, without a wait";
-    EXPECT_EQ(linesOf("beep", journaled), 0u);
+    EXPECT_EQ(program_.linesOf("beep", journaled), 0u);
     desktop_.key("Escape", 5);
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(dialog->id); }));
     EXPECT_TRUE(program_.waitActiveInProgram(preview->id));
@@ -500,10 +493,10 @@ TEST_F(PrintWait, BlankCertificationsStatusWindowOutlastsAnEscapeStruckDuringIts
     ASSERT_TRUE(printer_.release());
     const auto status = statusWithItsAccount();
     ASSERT_TRUE(status) << "no Status window after the letters";
-    ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
-    ASSERT_TRUE(waitFor([&] { return linesOf("beep", journaled) > 0; }));
+    ASSERT_TRUE(waitFor([&] { return program_.linesOf("keys", journaled) > 0; }));
+    ASSERT_TRUE(waitFor([&] { return program_.linesOf("beep", journaled) > 0; }));
     EXPECT_TRUE(desktop_.exists(status->id)) << "the Escape closed the Status window";
-    EXPECT_EQ(linesOf("beep", journaled), 1u);
+    EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
 }
 
 }  // namespace

@@ -529,6 +529,13 @@ std::vector<Box> Program::journal() const {
     return out;
 }
 
+size_t Program::linesOf(const char* kind, size_t after) const {
+    const std::vector<Box> lines = journal();
+    size_t n = 0;
+    for (size_t i = after; i < lines.size(); ++i) n += lines[i].kind == kind;
+    return n;
+}
+
 std::vector<Box> Program::boxes() const {
     std::vector<Box> out;
     for (const Box& line : journal()) {

@@ -235,6 +235,8 @@ class Program {
     // Every line of the journal so far, in order: the boxes, and each activation of a window
     // once the window has dealt with it (kind "activated", the window's title).
     std::vector<Box> journal() const;
+    // The journal's lines of `kind` ("beep", "keys") after the first `after`.
+    size_t linesOf(const char* kind, size_t after = 0) const;
     // Waits until the program has dealt with an activation of the window whose title begins
     // with `title` (`back`: one that came back from a box of its own), journaled after the first
     // `after` lines; the line's index, or nullopt when a box came first or none came.
