@@ -869,8 +869,8 @@ TEST(Release, AVersionOnceRecordedNamesItsSourcesForGood) {
         EXPECT_EQ(checked.status, c.status) << checked.output.toStdString();
     }
 
-    // Recording: a number is given once, and never below one recorded; the version named and the
-    // record change only where it is given.
+    // Recording: a number is given once, never below one recorded, and only to sources a clone
+    // has; the version named and the record change only where it is given.
     auto recorded = [&] { return sh(clone, "grep -v '^#' packaging/source-trees").output; };
     auto named = [&] {
         return sh(clone,
@@ -886,19 +886,22 @@ TEST(Release, AVersionOnceRecordedNamesItsSourcesForGood) {
     struct Recording {
         const char* name;
         QString version;
+        const char* change;  // of the sources, before tools/release runs
         bool given;
     };
     const Recording recordings[] = {
-        {"a number below those recorded", "4.0.1", false},
-        {"a recorded number, the sources changed since", newest, false},
-        {"the next number", next, true},
+        {"a number below those recorded", "4.0.1", "echo changed >>README.md", false},
+        {"a recorded number, the sources changed since", newest, "echo changed >>README.md", false},
+        {"a file git does not track", next, "echo new >app/Untracked.cpp", false},
+        {"the next number", next, "rm app/Untracked.cpp && echo changed >>README.md", true},
     };
     for (const Recording& r : recordings) {
         SCOPED_TRACE(r.name);
         const QString before = recorded(), version = named();
         ASSERT_EQ(sh(clone,
-                     "echo changed >>README.md && "
-                     "sed -i \"1i rollwerk405 ($2) stable; urgency=medium\" packaging/changelog.in",
+                     QString::fromLatin1(r.change) +
+                         " && sed -i \"1i rollwerk405 ($2) stable; urgency=medium\" "
+                         "packaging/changelog.in",
                      {r.version})
                       .status,
                   0);
