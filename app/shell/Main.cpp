@@ -15,6 +15,7 @@
 
 #include "ado/Connection.h"
 #include "app/data/AppState.h"
+#include "app/data/SaveNames.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
@@ -536,6 +537,7 @@ StartResult Main(const StartOptions& options) {
         // The database is the program's own and of its layout (an earlier one is upgraded in
         // place): a foreign, damaged or later file ends the program before anything opens it.
         step([&] {
+            NameTheSaves();
             // A page that SQLite finds damaged later, at a read, names the copies too.
             ado::setDamagedFileAdvice(
                 [](const std::string& file) { return keptCopiesAdvice(file).toStdString(); });

@@ -152,6 +152,9 @@ struct DatabaseCheck {
     // Current, Upgraded: the pages a power cut left half written inside a checkpoint, which the
     // log it took in wrote whole, in words (for the program's log); empty when none was.
     std::string halfWritten;
+    // Current: why the program's mark could not be given to a database made before it (its
+    // saves then carry none); empty when it has it.
+    std::string markMissing;
     // The kept copy the clerk chose to go back to (CheckChoice::KeptCopy), a copy of which took
     // the damaged database's place; empty where none did. The damaged files are in `kept`.
     std::string wentBackTo;

@@ -133,6 +133,8 @@ class WorkingDatabaseCheck {
         // A file the program does not go on with keeps nothing of this start beside it.
         if (r_.outcome != Outcome::Current && r_.outcome != Outcome::Upgraded) dropRecordMadeHere();
         if (r_.outcome == Outcome::Current) stayInWriteAheadMode();
+        if (r_.outcome == Outcome::Current && writable(database_))
+            r_.markMissing = giveTheMark(database_);
         return r_;
     }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ado/MarkTable.h"
 #include "build/Sqlite.h"
 #include "support/FileBytes.h"
 #include "support/SqliteQuery.h"
@@ -89,11 +90,13 @@ inline void fillFromShipped(const fs::path& file, const fs::path& shipped) {
     }
 }
 
-// Every row of every table, each value with its type (quote(): 1, 1.0, '1' and NULL differ).
+// Every row of every table, each value with its type (quote(): 1, 1.0, '1' and NULL differ); the
+// program's mark, which every commit of the program changes, is no row of the clerk's.
 inline std::map<std::string, std::vector<std::string>> contentOf(const fs::path& file) {
     rwdb::Database db(unchanging(file), kOpenUnchanging);
     std::map<std::string, std::vector<std::string>> content;
     for (const std::string& table : tablesOf(db, "main")) {
+        if (ado::isBookkeeping(table)) continue;
         std::string values;
         for (const std::string& c : columnsOf(db, "main", table))
             values += (values.empty() ? "quote(\"" : " || ',' || quote(\"") + c + "\")";
