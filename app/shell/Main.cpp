@@ -295,7 +295,7 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
         const bool damaged = r.outcome == rwdb::DatabaseCheck::Outcome::Damaged ||
                              r.outcome == rwdb::DatabaseCheck::Outcome::Later;
         later = r.outcome == rwdb::DatabaseCheck::Outcome::Later;
-        const std::optional<rwdb::CheckChoice> way =
+        const std::optional<WayTaken> way =
             asItLies && !damaged ? DefaultWayToOpen(path, r) : ChooseWayToOpen(path, r);
         if (!way) {
             qInfo().noquote() << QStringLiteral(
@@ -304,9 +304,15 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
                                      .arg(path);
             return false;
         }
+        if (way->unasked)
+            qInfo().noquote() << QStringLiteral(
+                                     "The database %1 holds the program's last save, and what "
+                                     "lay beside it was another program's: opened with no "
+                                     "question")
+                                     .arg(path);
         choice.asItLies = true;
-        choice.way = way->way;
-        choice.keptCopy = way->keptCopy;
+        choice.way = way->choice.way;
+        choice.keptCopy = way->choice.keptCopy;
         r = rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
                                        std::time(nullptr), choice);
     }

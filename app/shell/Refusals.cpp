@@ -159,8 +159,7 @@ const Cause kCauses[] = {
      "The database is not the one the program's record of it and the log beside it "
      "were written for: another program may have written it, the database may be "
      "an older copy put back alone from a backup, or the record and the log may be "
-     "older ones put back beside it. Taken in, the log would undo what the "
-     "database holds of its own."},
+     "older ones put back beside it."},
     {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.otherMoment; }, nullptr, nullptr,
      "The database is not as the save the program was making when it stopped (a "
      "power cut, perhaps) left it: it may be an older copy put back alone, or the "
