@@ -7,6 +7,7 @@
 #include "ado/SaveMark.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
+#include "upgrade/RecordingVfs.h"
 
 namespace app {
 
@@ -45,6 +46,9 @@ void NameTheSaves() {
         SaveNamesOf(static_cast<const QObject*>(source), l, w);
         lea = l.toStdString();
         work = w.toStdString();
+    });
+    ado::setMarkObserver([](const std::string& database, const ado::SaveMark& mark) {
+        rwdb::markCommitting(database, mark.commit, mark.time);
     });
 }
 

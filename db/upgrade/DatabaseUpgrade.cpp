@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "build/DatabaseBuilder.h"
 #include "files/WorkFile.h"
 #include "upgrade/DatabaseCopy.h"
+#include "upgrade/RecordingVfs.h"
 #include "upgrade/UpgradeParts.h"
 #include "upgrade/UpgradeStep.h"
 
@@ -340,7 +342,7 @@ void upgradeInPlace(DatabaseCheck& r_, const std::string& database_, const std::
         createShippedDerived(*db);
         const std::string difference = differenceOf(*db, "main", "shipped");
         if (!difference.empty()) throw Mismatch{difference};
-        markTheUpgrade(*db);
+        markTheUpgrade(*db, database_);
         transaction.commit();
         r_.reached = kSchemaVersion;
         r_.outcome = Outcome::Upgraded;
@@ -374,13 +376,16 @@ void writeAhead(Database& db) {
     sqlite3_exec(db.handle(), "PRAGMA main.journal_mode = WAL", nullptr, nullptr, nullptr);
 }
 
-void markTheUpgrade(Database& db) {
+void markTheUpgrade(Database& db, const std::string& database) {
     int rc = SQLITE_OK;
-    if (!ado::makeMarkTable(db.handle(), &rc) ||
-        !ado::writeMark(db.handle(), true, "",
-                        "Upgrade to layout version " + std::to_string(kSchemaVersion), &rc))
+    std::optional<ado::SaveMark> mark;
+    if (ado::makeMarkTable(db.handle(), &rc))
+        mark = ado::writeMark(db.handle(), true, "",
+                              "Upgrade to layout version " + std::to_string(kSchemaVersion), &rc);
+    if (!mark)
         throw SqliteError(rc, "the program's mark (" + std::string(ado::kMarkTable) +
                                   "): " + sqlite3_errmsg(db.handle()));
+    markCommitting(database, mark->commit, mark->time);
 }
 
 std::string giveTheMark(const std::string& database) {

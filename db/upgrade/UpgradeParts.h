@@ -38,7 +38,7 @@ void upgradeInPlace(DatabaseCheck& r, const std::string& database, const std::st
 void writeAhead(Database& db);
 // The upgrade's transaction carries the program's mark (ado/MarkTable.h), its table made first in
 // a database made before the mark.
-void markTheUpgrade(Database& db);
+void markTheUpgrade(Database& db, const std::string& database);
 // A working database made before the mark gets its table, as its layout stays: an earlier release
 // of the same layout opens the file with it as before. Empty, or why it could not be made.
 std::string giveTheMark(const std::string& database);

@@ -31,6 +31,7 @@ struct SaveMark {
     int64_t commit = 0;   // the program's commits up to this one
     int64_t save = 0;     // the clerk's saves up to this one
     std::string savedAt;  // local time, "yyyy-mm-dd hh:mm:ss"
+    std::time_t time = 0;  // the same, in seconds since 1970, where the mark was written here
     std::string lea;      // the LEA the save was for (empty where none)
     std::string work;     // the screen ("School District Attendance") or kind of work ("Import")
 };
@@ -70,8 +71,8 @@ inline std::optional<SaveMark> readMark(sqlite3* db, const char* schema = "main"
             const unsigned char* t = sqlite3_column_text(st, i);
             return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
         };
-        out = SaveMark{sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), text(2), text(3),
-                       text(4)};
+        out = SaveMark{sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), text(2), 0,
+                       text(3), text(4)};
     }
     sqlite3_finalize(st);
     return out;
@@ -100,7 +101,7 @@ inline std::optional<SaveMark> writeMark(sqlite3* db, bool newSave, std::string_
         "UPDATE main.RW_SAVE_MARK SET COMMIT_NO = COMMIT_NO + 1, SAVE_NO = SAVE_NO + ?1, "
         "SAVED_AT = ?2, LEA = ?3, WORK = ?4 WHERE MARK_ID = 1 RETURNING COMMIT_NO, SAVE_NO",
         -1, &st, nullptr);
-    SaveMark mark{0, 0, markTime(now), std::string(lea), std::string(work)};
+    SaveMark mark{0, 0, markTime(now), now, std::string(lea), std::string(work)};
     if (code == SQLITE_OK) {
         sqlite3_bind_int(st, 1, newSave ? 1 : 0);
         sqlite3_bind_text(st, 2, mark.savedAt.c_str(), -1, SQLITE_TRANSIENT);
