@@ -235,14 +235,6 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r, bool l
     forms::MsgBox(text, forms::vbInformation, title(), detail);
 }
 
-// A refusal the clerk settles by choosing a way to open the file (frmOpenWays.h).
-bool waysToChoose(const QString& path, const rwdb::DatabaseCheck& r) {
-    using Outcome = rwdb::DatabaseCheck::Outcome;
-    if (r.outcome == Outcome::Damaged || r.outcome == Outcome::Later)
-        return !rwdb::keptCopies(path.toStdString()).empty();
-    return r.outcome == Outcome::Unsettled && (r.needsLog || r.olderRecord || r.otherMoment);
-}
-
 // The working database is the program's own and of this program's layout; one of an earlier
 // layout is upgraded first (db/upgrade/DatabaseUpgrade.h). False when the program cannot go on
 // with it: the message naming the file and what is wrong with it was shown.
@@ -289,7 +281,7 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
     bool later = false;  // the file a kept copy took the place of was of a later layout
     // A file the record cannot square with its log: the clerk chooses among the ways the program
     // works out on copies (the command line's option takes the one it would choose first).
-    if (waysToChoose(path, r)) {
+    if (ShowsTheWays(path, r)) {
         // A kept copy takes a damaged file's place only at the clerk's own choosing: it lacks
         // the saves made since it was kept.
         const bool damaged = r.outcome == rwdb::DatabaseCheck::Outcome::Damaged ||
@@ -364,22 +356,14 @@ int StartWithoutDisplay() {
     QString text = QStringLiteral(
         "rollwerk405: there is no display to show its windows on "
         "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n");
-    // What the start would refuse, judged from the files alone, with nothing written.
-    if (QFile file(QString::fromStdString(path));
-        file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16)) {
-        file.close();
-        const rwdb::SideFiles side = rwdb::judgeSideFiles(path);
-        if (side.verdict == rwdb::SideFiles::Verdict::Unsettled) {
-            rwdb::DatabaseCheck r;
-            r.outcome = rwdb::DatabaseCheck::Outcome::Unsettled;
-            r.stray = side.file;
-            r.reason = side.reason;
-            r.detail = side.detail;
-            r.olderRecord = side.olderRecord;
-            r.otherMoment = side.otherMoment;
-            r.needsLog = !side.olderRecord && !side.otherMoment;
+    // What the start would refuse, judged from the files alone, with nothing written: the ways
+    // the window would offer, the first marked.
+    const QString database = QString::fromStdString(path);
+    if (QFileInfo(database).isFile()) {
+        const rwdb::DatabaseCheck r = rwdb::refusalWithoutWriting(path);
+        if (ShowsTheWays(database, r)) {
             QString ways;
-            DefaultWayToOpen(QString::fromStdString(path), r, &ways);
+            DefaultWayToOpen(database, r, &ways);
             text += QStringLiteral("\n") + ways.replace(kCrLf, QStringLiteral("\n")) +
                     QStringLiteral(
                         "\n\nStart the program on a display to choose a way (the way "

@@ -357,8 +357,8 @@ void frmOpenWays::Form_Load() {
     // clerk's meanwhile, and Cancel is heard.
     work_ = std::thread([this] {
         rwdb::OpenWays ways = rwdb::workOutWays(
-            path_.toStdString(), refused_, workFolder_, [this] { return !stop_.load(); },
-            shipped_);
+            path_.toStdString(), refused_, WaysAskedFor(path_, refused_), workFolder_,
+            [this] { return !stop_.load(); }, shipped_);
         QMetaObject::invokeMethod(
             this,
             [this, ways = std::move(ways)]() mutable {
@@ -484,7 +484,7 @@ std::optional<WayTaken> DefaultWayToOpen(const QString& path, const rwdb::Databa
     std::string folder;
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
     const rwdb::OpenWays ways =
-        rwdb::workOutWays(path.toStdString(), refused,
+        rwdb::workOutWays(path.toStdString(), refused, WaysAskedFor(path, refused),
                           error == 0 ? folder : files::TemporaryFolder(), {}, shippedDatabase());
     if (error == 0) files::RemoveWork(folder);
     const std::optional<WayTaken> taken = wayTaken(ways);

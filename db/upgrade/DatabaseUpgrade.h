@@ -208,6 +208,12 @@ struct CheckChoice {
 DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
                                    std::time_t now = std::time(nullptr), CheckChoice choice = {});
 
+// What checkWorkingDatabase would refuse `database` as, judged from the files alone with nothing
+// written, kept or made (a start with no display): Unsettled by what lies beside it, Later by its
+// layout version, Damaged where its first bytes or its schema cannot be read; else Current (or
+// NotOurs, Unreadable by its first bytes), where only the start's own check can tell more.
+DatabaseCheck refusalWithoutWriting(const std::string& database);
+
 // The name of the copy an upgrade at the time `when` keeps of `database` of layout `version`,
 // before it is renamed from its work name "<name>.making-<process id>".
 std::string upgradeCopyName(const std::string& database, int version, std::time_t when);

@@ -397,7 +397,7 @@ void addKeptCopies(OpenWays& out, const std::string& database, const std::string
 // The ways of the log beside an unsettled file: with the log taken in, the file alone, and the
 // file the refusal names that the program does not have; worked out on one copy of the file, the
 // log copied beside it after the file alone is checked.
-void logWays(OpenWays& out, const std::string& database, const DatabaseCheck& refused,
+void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
              const std::string& workFolder, const std::function<bool()>& goingOn,
              const std::set<std::string>& lookups) {
     const std::string log = resolvedPath(database) + "-wal";
@@ -411,16 +411,7 @@ void logWays(OpenWays& out, const std::string& database, const DatabaseCheck& re
     };
     const size_t withLog = hasLog ? way(Kind::WithTheLog) : out.ways.size();
     const size_t alone = way(Kind::WithoutTheLog);
-    if (refused.needsLog)
-        way(Kind::NotHad,
-            "the log that completes the database, " + log + " as the program last wrote it");
-    else if (refused.otherMoment)
-        way(Kind::NotHad, "the later database that lay beside the log and the record");
-    else if (refused.olderRecord)
-        // The record cannot tell which is older: the file, or the record and the log.
-        way(Kind::NotHad,
-            "the database the record and the log were written for, where this one is an older "
-            "copy put back alone");
+    if (!asked.notHad.empty()) way(Kind::NotHad, asked.notHad);
     if (hasLog) {
         RawFile file(log, false);
         out.savesKnown = readLog(file).commits;
@@ -569,8 +560,8 @@ bool upgradeparts::goBackToKeptCopy(
 }
 
 OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
-                     const std::string& workFolder, const std::function<bool()>& goOn,
-                     const std::string& shipped) {
+                     const WaysAsked& asked, const std::string& workFolder,
+                     const std::function<bool()>& goOn, const std::string& shipped) {
     using Outcome = DatabaseCheck::Outcome;
     OpenWays out;
     const bool unsettled = refused.outcome == Outcome::Unsettled;
@@ -586,7 +577,7 @@ OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
     };
     // A database this program cannot open, damaged or of a later layout, is no way itself: the
     // copies kept beside it are.
-    if (unsettled) logWays(out, database, refused, workFolder, goingOn, lookups);
+    if (unsettled && asked.ofTheLog) logWays(out, database, asked, workFolder, goingOn, lookups);
     addKeptCopies(out, database, workFolder, goingOn, lookups);
     judge(out, unsettled);
     return out;

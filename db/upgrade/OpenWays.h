@@ -99,14 +99,20 @@ struct OpenWays {
     bool stopped = false;
 };
 
+// Which ways a refusal has besides the copies kept beside the database (the table of causes,
+// app/shell/Refusals.h, says): those of the log beside an unsettled file, and a way that needs a
+// file the program does not have (`notHad`, in words; empty for none).
+struct WaysAsked {
+    bool ofTheLog = false;
+    std::string notHad;
+};
+
 // Works out the ways for `database`, which checkWorkingDatabase refused as `refused` (Unsettled,
 // Damaged or Later), on copies of its files made in `workFolder` (created if missing, and left as
 // it was: the copies lie in a folder of their own there, removed at the end). The ways are listed
-// in this order: WithTheLog where a log lies beside the file, WithoutTheLog, and NotHad for a
-// refusal that names a file the program does not have: the log that completes the file
-// (`needsLog`), the later database that lay beside the log and the record (`otherMoment`), the
-// database the record and the log were written for, where this one is an older copy put back
-// (`olderRecord`: the record cannot tell which of the two is the older); then, for every refusal,
+// in this order, where `asked` has the ways of the log: WithTheLog where a log lies beside the
+// file, WithoutTheLog, and NotHad for a refusal that names a file the program does not have
+// (`asked.notHad`); then, for every refusal,
 // one KeptCopy per copy of keptCopies, newest first, each copied byte for byte into the work
 // folder and checked there alone. A damaged file or one of a later layout is no way itself (what
 // it holds cannot be read). `shipped`: the shipped database, whose tables holding rows are the
@@ -117,8 +123,8 @@ struct OpenWays {
 // `goOn` is called before each step (each copy, each way's check): false stops the work, and the
 // ways not reached are not worked out.
 OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
-                     const std::string& workFolder, const std::function<bool()>& goOn = {},
-                     const std::string& shipped = {});
+                     const WaysAsked& asked, const std::string& workFolder,
+                     const std::function<bool()>& goOn = {}, const std::string& shipped = {});
 
 // The kept copy `copy` as the way KeptCopy, worked out on `file` (the copy itself or a copy of
 // its bytes), read as the unchanging file it is: nothing written, locked or made beside it. What

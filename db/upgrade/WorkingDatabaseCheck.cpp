@@ -95,6 +95,17 @@ std::string folderOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+// A file refused as unsettled by what lies beside it: the log, and which of the causes.
+void unsettledBy(const SideFiles& side, DatabaseCheck& r) {
+    r.outcome = DatabaseCheck::Outcome::Unsettled;
+    r.stray = side.file;
+    r.reason = side.reason;
+    r.detail = side.detail;
+    r.needsLog = !side.olderRecord && !side.otherMoment;
+    r.olderRecord = side.olderRecord;
+    r.otherMoment = side.otherMoment;
+}
+
 // The start's check of the working database (DatabaseUpgrade.h), one member per step. A step that
 // refuses the file answers false with the outcome in `r_`.
 class WorkingDatabaseCheck {
@@ -262,10 +273,7 @@ class WorkingDatabaseCheck {
     bool openAsItLies() {
         const std::string log = side_.file, why = side_.reason, detail = side_.detail;
         auto refuseUnsettled = [&](std::string reason) {
-            r_.stray = log;
-            r_.needsLog = !side_.olderRecord && !side_.otherMoment;
-            r_.olderRecord = side_.olderRecord;
-            r_.otherMoment = side_.otherMoment;
+            unsettledBy(side_, r_);
             return refuse(Outcome::Unsettled, std::move(reason), detail);
         };
         if (!choice_.asItLies) return refuseUnsettled(why);
@@ -785,6 +793,43 @@ class WorkingDatabaseCheck {
 DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
                                    std::time_t now, CheckChoice choice) {
     return WorkingDatabaseCheck(database, shipped, now, choice).run();
+}
+
+DatabaseCheck refusalWithoutWriting(const std::string& database) {
+    DatabaseCheck r;
+    r.outcome = DatabaseCheck::Outcome::Current;
+    const Header header = readHeader(database);
+    if (header.error || header.size == 0 || !header.sqlite()) {
+        // What the start tells by the first bytes: an empty file, another kind, zeros.
+        if (!header.error && header.size > 0 && header.zeros()) {
+            r.outcome = DatabaseCheck::Outcome::Damaged;
+            r.reason = "its first bytes, where a database begins, are zero bytes";
+        } else if (!header.error) {
+            r.outcome = DatabaseCheck::Outcome::NotOurs;
+        } else {
+            r.outcome = DatabaseCheck::Outcome::Unreadable;
+        }
+        return r;
+    }
+    const SideFiles side = judgeSideFiles(database);
+    if (side.verdict == SideFiles::Verdict::Unsettled) {
+        unsettledBy(side, r);
+        return r;
+    }
+    if (side.verdict == SideFiles::Verdict::Nothing) {
+        try {
+            Database db(fileUri(database, kUnchanging), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+            r.version = userVersion(db);
+            if (r.version > kSchemaVersion) r.outcome = DatabaseCheck::Outcome::Later;
+        } catch (const SqliteError& e) {
+            if (e.code() == SQLITE_CORRUPT || e.code() == SQLITE_NOTADB) {
+                r.outcome = DatabaseCheck::Outcome::Damaged;
+                r.reason = "some of it cannot be read";
+                r.detail = e.what();
+            }
+        }
+    }
+    return r;
 }
 
 }  // namespace rwdb

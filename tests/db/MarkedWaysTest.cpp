@@ -115,7 +115,7 @@ class Moments : public Upgrade {
     }
 
     rwdb::OpenWays ways(const rwdb::DatabaseCheck& refused) {
-        return rwdb::workOutWays(working().string(), refused, work().string(), {},
+        return rwdb::workOutWays(working().string(), refused, askedOf(refused), work().string(), {},
                                  shippedPath().string());
     }
 

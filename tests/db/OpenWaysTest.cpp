@@ -212,7 +212,7 @@ TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWroteAndTakenOpensJustThat) {
         ASSERT_TRUE(refused.*c.cause) << refused.reason;
         const auto before = everyByte(folder_ / "Data");
 
-        const rwdb::OpenWays ways = rwdb::workOutWays(working().string(), refused, work().string(), {},
+        const rwdb::OpenWays ways = rwdb::workOutWays(working().string(), refused, askedOf(refused), work().string(), {},
                                                           shippedPath().string());
 
         EXPECT_TRUE(everyByte(folder_ / "Data") == before) << "a file was changed or made";
@@ -326,7 +326,7 @@ TEST_F(WaysToOpen, AWayNotWorkedOutSaysWhyAndChangesNothing) {
             }
         }
         int calls = 0;
-        const rwdb::OpenWays ways = rwdb::workOutWays(working().string(), refused,
+        const rwdb::OpenWays ways = rwdb::workOutWays(working().string(), refused, askedOf(refused),
                                                       (c.fullDisk ? full->path() : work()).string(),
                                                       [&] { return ++calls != c.stopAt; });
 
@@ -458,7 +458,7 @@ TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
 
         // Before each step, what was made for the last one is there.
         const rwdb::OpenWays ways =
-            rwdb::workOutWays(working().string(), refused, work().string(), [&] {
+            rwdb::workOutWays(working().string(), refused, askedOf(refused), work().string(), [&] {
                 ++steps;
                 changed += everyByte(folder_ / "Data") != before;
                 return true;
@@ -497,8 +497,9 @@ TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
     // Stopped before the second copy's check (each copy and each check is a step): the copies
     // from there on are not worked out, and the one that was fails the check, so none is taken.
     int calls = 0;
-    const rwdb::OpenWays stopped = rwdb::workOutWays(working().string(), check(), work().string(),
-                                                     [&] { return ++calls != 4; });
+    const rwdb::DatabaseCheck again = check();
+    const rwdb::OpenWays stopped = rwdb::workOutWays(working().string(), again, askedOf(again),
+                                                     work().string(), [&] { return ++calls != 4; });
     EXPECT_TRUE(stopped.stopped);
     ASSERT_EQ(stopped.ways.size(), std::size(want));
     EXPECT_TRUE(stopped.ways[0].workedOut);

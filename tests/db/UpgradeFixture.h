@@ -20,6 +20,7 @@
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/OpenWays.h"
 #include "upgrade/RecordingVfs.h"
 
 namespace rwtest::upgradetest {
@@ -281,6 +282,15 @@ inline void pageOneWrittenBySave(const fs::path& file) {
         f.seekp(at);
         f.write(reinterpret_cast<const char*>(counter), 4);
     }
+}
+
+// The ways a refusal asks for as the start's table of causes gives them: those of the log for an
+// unsettled file, with a way that needs a file the program does not have.
+inline rwdb::WaysAsked askedOf(const rwdb::DatabaseCheck& r) {
+    rwdb::WaysAsked asked;
+    asked.ofTheLog = r.outcome == rwdb::DatabaseCheck::Outcome::Unsettled;
+    if (asked.ofTheLog) asked.notHad = "the file the refusal names";
+    return asked;
 }
 
 // Whether this process has `file` open.
