@@ -269,7 +269,8 @@ std::optional<rwdb::CheckChoice> ChooseWayToOpen(const QString& path,
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
     std::optional<rwdb::CheckChoice> way;
     {
-        frmOpenWays window(path, refused, error == 0 ? folder : files::TemporaryFolder());
+        // Empty where no recorded folder could be made: no copy is made anywhere else.
+        frmOpenWays window(path, refused, folder);
         window.Show(forms::vbModal);
         way = window.Chosen();
     }
@@ -282,8 +283,7 @@ std::optional<rwdb::CheckChoice> DefaultWayToOpen(const QString& path,
                                                   QString* text) {
     std::string folder;
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
-    const rwdb::OpenWays ways = rwdb::workOutWays(path.toStdString(), refused,
-                                                  error == 0 ? folder : files::TemporaryFolder());
+    const rwdb::OpenWays ways = rwdb::workOutWays(path.toStdString(), refused, folder);
     if (error == 0) files::RemoveWork(folder);
     if (text) {
         *text = RefusalFound(path, refused) + kCrLf + QStringLiteral("Ways to open it:");

@@ -42,6 +42,11 @@ bool plainFile(const std::string& path) {
 class CopiesFolder {
   public:
     explicit CopiesFolder(const std::string& parent) {
+        // None given (the caller's own could not be made): none is made elsewhere.
+        if (parent.empty()) {
+            error_ = ENOENT;
+            return;
+        }
         std::error_code ec;
         fs::create_directories(parent, ec);
         std::string name = (fs::path(parent) / "ways-XXXXXX").string();
@@ -64,6 +69,14 @@ class CopiesFolder {
     std::string path_;
     int error_ = 0;
 };
+
+// Why no folder for the copies could be made in `workFolder`, in words.
+std::string noFolderWords(const std::string& workFolder, int error) {
+    if (workFolder.empty())
+        return "no folder of the program's work could be made for the copies in the temporary "
+               "folder";
+    return "no folder for the copies could be made in " + workFolder + ": " + std::strerror(error);
+}
 
 // Why a copy or a way could not be worked out, in words.
 std::string whyNotOf(int code, const std::string& detail, const std::string& folder) {
@@ -244,8 +257,7 @@ OpenWays keptCopyWays(const std::string& database, const std::string& workFolder
             continue;
         }
         if (folder.path().empty()) {
-            way.whyNot = "no folder for the copies could be made in " + workFolder + ": " +
-                         std::strerror(folder.error());
+            way.whyNot = noFolderWords(workFolder, folder.error());
             continue;
         }
         const std::string copy = (fs::path(folder.path()) / fs::path(way.copy).filename()).string();
@@ -415,8 +427,7 @@ OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
         notWorkedOut(withLog, stoppedWords);
         notWorkedOut(alone, stoppedWords);
     } else if (folder.path().empty()) {
-        const std::string why = "no folder for the copies could be made in " + workFolder + ": " +
-                                std::strerror(folder.error());
+        const std::string why = noFolderWords(workFolder, folder.error());
         notWorkedOut(withLog, why);
         notWorkedOut(alone, why);
     } else {

@@ -71,7 +71,8 @@ struct OpenWays {
 
 // Works out the ways for `database`, which checkWorkingDatabase refused as `refused` (Unsettled
 // or Damaged), on copies of its files made in `workFolder` (created if missing, and left as it
-// was: the copies lie in a folder of their own there, removed at the end). The ways are listed in
+// was: the copies lie in a folder of their own there, removed at the end; empty: no folder of
+// work could be made, and none is made elsewhere, no way worked out). The ways are listed in
 // this order: WithTheLog where a log lies beside the file, WithoutTheLog, and NotHad for a
 // refusal that names a file the program does not have: the log that completes the file
 // (`needsLog`), the later database that lay beside the log and the record (`otherMoment`), the
