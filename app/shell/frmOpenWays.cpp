@@ -470,8 +470,8 @@ std::optional<WayTaken> ChooseWayToOpen(const QString& path, const rwdb::Databas
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
     std::optional<WayTaken> way;
     {
-        frmOpenWays window(path, refused, error == 0 ? folder : files::TemporaryFolder(),
-                           shippedDatabase());
+        // Empty where no recorded folder could be made: no copy is made anywhere else.
+        frmOpenWays window(path, refused, folder, shippedDatabase());
         window.Show(forms::vbModal);
         if (window.Chosen()) way = WayTaken{*window.Chosen(), window.TakenUnasked()};
     }
@@ -484,8 +484,8 @@ std::optional<WayTaken> DefaultWayToOpen(const QString& path, const rwdb::Databa
     std::string folder;
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
     const rwdb::OpenWays ways =
-        rwdb::workOutWays(path.toStdString(), refused, WaysAskedFor(path, refused),
-                          error == 0 ? folder : files::TemporaryFolder(), {}, shippedDatabase());
+        rwdb::workOutWays(path.toStdString(), refused, WaysAskedFor(path, refused), folder, {},
+                          shippedDatabase());
     if (error == 0) files::RemoveWork(folder);
     const std::optional<WayTaken> taken = wayTaken(ways);
     if (text) {

@@ -43,6 +43,11 @@ bool plainFile(const std::string& path) {
 class CopiesFolder {
   public:
     explicit CopiesFolder(const std::string& parent) {
+        // None given (the caller's own could not be made): none is made elsewhere.
+        if (parent.empty()) {
+            error_ = ENOENT;
+            return;
+        }
         std::error_code ec;
         fs::create_directories(parent, ec);
         std::string name = (fs::path(parent) / "ways-XXXXXX").string();
@@ -65,6 +70,14 @@ class CopiesFolder {
     std::string path_;
     int error_ = 0;
 };
+
+// Why no folder for the copies could be made in `workFolder`, in words.
+std::string noFolderWords(const std::string& workFolder, int error) {
+    if (workFolder.empty())
+        return "no folder of the program's work could be made for the copies in the temporary "
+               "folder";
+    return "no folder for the copies could be made in " + workFolder + ": " + std::strerror(error);
+}
 
 // Why a copy or a way could not be worked out, in words.
 std::string whyNotOf(int code, const std::string& detail, const std::string& folder) {
@@ -374,8 +387,7 @@ void addKeptCopies(OpenWays& out, const std::string& database, const std::string
             continue;
         }
         if (folder.path().empty()) {
-            way.whyNot = "no folder for the copies could be made in " + workFolder + ": " +
-                         std::strerror(folder.error());
+            way.whyNot = noFolderWords(workFolder, folder.error());
             continue;
         }
         const std::string copy = (fs::path(folder.path()) / fs::path(way.copy).filename()).string();
@@ -428,8 +440,7 @@ void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
         return;
     }
     if (folder.path().empty()) {
-        const std::string why = "no folder for the copies could be made in " + workFolder + ": " +
-                                std::strerror(folder.error());
+        const std::string why = noFolderWords(workFolder, folder.error());
         notWorkedOut(withLog, why);
         notWorkedOut(alone, why);
         return;

@@ -109,7 +109,8 @@ struct WaysAsked {
 
 // Works out the ways for `database`, which checkWorkingDatabase refused as `refused` (Unsettled,
 // Damaged or Later), on copies of its files made in `workFolder` (created if missing, and left as
-// it was: the copies lie in a folder of their own there, removed at the end). The ways are listed
+// it was: the copies lie in a folder of their own there, removed at the end; empty: no folder of
+// work could be made, and none is made elsewhere, no way worked out). The ways are listed
 // in this order, where `asked` has the ways of the log: WithTheLog where a log lies beside the
 // file, WithoutTheLog, and NotHad for a refusal that names a file the program does not have
 // (`asked.notHad`); then, for every refusal,
