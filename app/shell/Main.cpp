@@ -287,26 +287,29 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
         const bool damaged = r.outcome == rwdb::DatabaseCheck::Outcome::Damaged ||
                              r.outcome == rwdb::DatabaseCheck::Outcome::Later;
         later = r.outcome == rwdb::DatabaseCheck::Outcome::Later;
-        const std::optional<WayTaken> way =
-            asItLies && !damaged ? DefaultWayToOpen(path, r) : ChooseWayToOpen(path, r);
-        if (!way) {
+        bool unasked = false;
+        const bool taken = TakeAWayToOpen(
+            path, r, asItLies && !damaged,
+            [&](const rwdb::CheckChoice& way) {
+                rwdb::CheckChoice c = way;
+                c.whileHeld = choice.whileHeld;
+                return rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
+                                                  std::time(nullptr), c);
+            },
+            &unasked);
+        if (!taken) {
             qInfo().noquote() << QStringLiteral(
                                      "The database %1 was not opened: no way was taken; every "
                                      "file is as it lay")
                                      .arg(path);
             return false;
         }
-        if (way->unasked)
+        if (unasked)
             qInfo().noquote() << QStringLiteral(
                                      "The database %1 holds the program's last save, and what "
                                      "lay beside it was another program's: opened with no "
                                      "question")
                                      .arg(path);
-        choice.asItLies = true;
-        choice.way = way->choice.way;
-        choice.keptCopy = way->choice.keptCopy;
-        r = rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
-                                       std::time(nullptr), choice);
     }
     if (told) {
         ShowWaitMsg("");

@@ -19,6 +19,7 @@
 #include "forms/Label.h"
 #include "forms/Presenter.h"
 #include "forms/Twips.h"
+#include "upgrade/DatabaseHold.h"
 
 namespace app {
 namespace {
@@ -465,13 +466,19 @@ void frmOpenWays::cmdCancel_Click() {
     Unload();
 }
 
-std::optional<WayTaken> ChooseWayToOpen(const QString& path, const rwdb::DatabaseCheck& refused) {
+std::optional<WayTaken> ChooseWayToOpen(const QString& path, const rwdb::DatabaseCheck& refused,
+                                        bool changed) {
     std::string folder;
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
     std::optional<WayTaken> way;
     {
         // Empty where no recorded folder could be made: no copy is made anywhere else.
         frmOpenWays window(path, refused, folder, shippedDatabase());
+        if (changed)
+            window.lblFound->setCaption(
+                QStringLiteral("The database changed while this window was up (another program "
+                               "wrote it): its ways are worked out again.") +
+                kCrLf + window.lblFound->Caption());
         window.Show(forms::vbModal);
         if (window.Chosen()) way = WayTaken{*window.Chosen(), window.TakenUnasked()};
     }
@@ -497,6 +504,32 @@ std::optional<WayTaken> DefaultWayToOpen(const QString& path, const rwdb::Databa
         *text += kCrLf + chooseText(ways);
     }
     return taken;
+}
+
+bool TakeAWayToOpen(const QString& path, rwdb::DatabaseCheck& refused, bool byDefault,
+                    const std::function<rwdb::DatabaseCheck(const rwdb::CheckChoice&)>& check,
+                    bool* unasked) {
+    const std::string database = path.toStdString();
+    for (bool changed = false;; changed = true) {
+        rwdb::DatabaseHold hold(database);
+        const rwdb::FilesSnapshot judged = rwdb::FilesSnapshot::of(database);
+        const std::optional<WayTaken> way =
+            byDefault ? DefaultWayToOpen(path, refused) : ChooseWayToOpen(path, refused, changed);
+        if (!way) return false;
+        if (!rwdb::FilesSnapshot::of(database).changedSince(judged).empty()) {
+            // Judged again as it now lies, before any way is taken.
+            hold.end();
+            refused = check({});
+            if (!ShowsTheWays(path, refused)) return true;
+            continue;
+        }
+        rwdb::CheckChoice choice = way->choice;
+        choice.beforeOpening = [&hold] { hold.end(); };
+        choice.holdAlso = [&hold](const std::string& file) { hold.alsoHold(file); };
+        if (unasked) *unasked = way->unasked;
+        refused = check(choice);
+        return true;
+    }
 }
 
 }  // namespace app

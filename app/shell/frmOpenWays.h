@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -109,8 +110,21 @@ struct WayTaken {
 
 // Shows the window for `path`, refused as `refused`, and answers the way the clerk took; none
 // when the clerk cancelled (or no way can be taken). The copies go into a private folder of the
-// temporary folder, removed again before it returns.
-std::optional<WayTaken> ChooseWayToOpen(const QString& path, const rwdb::DatabaseCheck& refused);
+// temporary folder, removed again before it returns. `changed`: the window comes again because
+// the database changed while it was up, and says so.
+std::optional<WayTaken> ChooseWayToOpen(const QString& path, const rwdb::DatabaseCheck& refused,
+                                        bool changed = false);
+
+// The way to open `path`, refused as `refused` by `check` (the start's check of the database with
+// the choice it is given), chosen in the window or, `byDefault`, the one it would choose first,
+// and taken: `refused` becomes what the check made of that way. The database is held against
+// other programs (rwdb::DatabaseHold) from here until the check that takes the way opens it;
+// where its files changed meanwhile (a program that held it before the hold), they are judged
+// again and the window comes again, never opened unchecked. False where no way was taken (Cancel,
+// or none can be), every file as it lay; `unasked` says the way was taken with no question.
+bool TakeAWayToOpen(const QString& path, rwdb::DatabaseCheck& refused, bool byDefault,
+                    const std::function<rwdb::DatabaseCheck(const rwdb::CheckChoice&)>& check,
+                    bool* unasked = nullptr);
 
 // The ways for `path` worked out without a window, and the one taken by default (the one the
 // start takes unasked first); with `text`, the window's text as it would show it, the default

@@ -194,12 +194,18 @@ struct DatabaseCheck {
 // the copies kept as found stay, whatever follows. A start cut off in between (a kill, a power
 // cut) may leave the copy beside it under its work name ("<name>.making-<process id>"), and the
 // damaged file's -journal, -wal and record under the "-damaged-" names, each kept as found too.
+// `beforeOpening`: called once, before the check's first SQLite connection to the database: the
+// caller's hold of it against other programs (DatabaseHold.h) ends there, as it would refuse the
+// check's own connections. `holdAlso`: called with the copy about to take a damaged file's name
+// (KeptCopy), before the rename, so that the name stays held.
 struct CheckChoice {
     enum class Way { SQLiteWould, WithTheLog, WithoutTheLog, KeptCopy };
     bool asItLies = false;
     Way way = Way::SQLiteWould;
     std::string keptCopy;  // KeptCopy: the copy chosen (OpenWay::copy)
     std::function<bool(const std::string& holder)> whileHeld;
+    std::function<void()> beforeOpening;
+    std::function<void(const std::string& file)> holdAlso;
 };
 
 // Checks the working database `database` and upgrades it when it is of an earlier layout, with

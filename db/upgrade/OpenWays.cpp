@@ -489,7 +489,8 @@ OpenWay keptCopyWay(const std::string& copy, const std::string& file) {
 bool upgradeparts::goBackToKeptCopy(
     const std::string& database, const std::string& beside, const std::string& copy,
     DatabaseCheck& r, const std::function<int(const std::string& file)>& keep,
-    const std::function<int(const std::string& file, std::string& keptAs)>& aside) {
+    const std::function<int(const std::string& file, std::string& keptAs)>& aside,
+    const std::function<void(const std::string& file)>& holdAlso) {
     using Outcome = DatabaseCheck::Outcome;
     auto refuse = [&](Outcome outcome, std::string reason, std::string detail) {
         r.outcome = outcome;
@@ -562,6 +563,8 @@ bool upgradeparts::goBackToKeptCopy(
         if (const int error = aside(file, keptAs); error != 0) return putBack(file, error);
         moved.emplace_back(file, keptAs);
     }
+    // Held as the database is, so that the name stays held once it leads to the copy.
+    if (holdAlso) holdAlso(work);
     if (const int error = files::RenameIntoPlace(work, beside); error != 0)
         return putBack(beside, error);
     // Kept as found, they may go.

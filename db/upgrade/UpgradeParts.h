@@ -51,6 +51,7 @@ std::string giveTheMark(const std::string& database);
 bool goBackToKeptCopy(
     const std::string& database, const std::string& beside, const std::string& copy,
     DatabaseCheck& r, const std::function<int(const std::string& file)>& keep,
-    const std::function<int(const std::string& file, std::string& keptAs)>& aside);
+    const std::function<int(const std::string& file, std::string& keptAs)>& aside,
+    const std::function<void(const std::string& file)>& holdAlso = {});
 
 }  // namespace rwdb::upgradeparts

@@ -127,7 +127,8 @@ class WorkingDatabaseCheck {
                 [this](const std::string& file) { return keepFile(file); },
                 [this](const std::string& file, std::string& keptAs) {
                     return renameAside(file, "damaged", keptAs);
-                }))
+                },
+                choice_.holdAlso))
             return r_;
         if (!whatTheFileIs() || !recordIsAFile() || !whatLiesBesideIt() || !readAtLastCommit() ||
             !keepRecord({})) {
@@ -560,6 +561,8 @@ class WorkingDatabaseCheck {
     // (taken in or set aside) the whole file is checked, and a file the judgement left failing the
     // check, or cut short, gets the other choice.
     bool readAtLastCommit() {
+        // The caller's hold of the file ends before this check's connections take SQLite's locks.
+        if (choice_.beforeOpening) choice_.beforeOpening();
         const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
         const bool logJudged =
             (takeIn && side_.log && side_.logFound.known) || loggedAside_.has_value() || asItLies_;

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +186,52 @@ TEST_F(OpenWays, AfterAnotherProgramsByteReturnOpensEverySaveAndEscapeChangesNot
             EXPECT_TRUE(kept) << name << " was not kept as it was found";
         }
     }
+}
+
+// While the window is up, no other SQLite program opens the database: it is told the file is
+// locked. A change of the files meanwhile (by a program that is no SQLite one) brings the window
+// back with the ways worked out again, saying so; Return then opens it, the program's own
+// connection with it.
+TEST_F(OpenWays, WhileTheWindowIsUpTheDatabaseIsHeldAndAChangeBringsItBack) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    oneByteChangedAfterAKill(db);
+    const fs::path file = db.databasePath();
+    useProgramFolder(db);
+    std::string otherSaid;
+    bool otherOpened = true;
+    QString foundAgain;
+    presenter_.answerModal([&](forms::Form& form) {
+        auto& window = dynamic_cast<app::frmOpenWays&>(form);
+        ASSERT_TRUE(rwtest::waitFor([&] { return window.WorkedOut(); }));
+        {
+            rwtest::AnotherProgram other(file);
+            other.run(".timeout 0");
+            otherOpened = other.run("SELECT count(*) FROM ImportContactInfo;");
+            otherSaid = other.said();
+        }
+        // Touched as a copying program touches it: its content as it was.
+        const struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), now, 0), 0);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Return);
+    });
+    presenter_.answerModal([&](forms::Form& form) {
+        auto& window = dynamic_cast<app::frmOpenWays&>(form);
+        ASSERT_TRUE(rwtest::waitFor([&] { return window.WorkedOut(); }));
+        foundAgain = window.lblFound->Caption();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Return);
+    });
+    presenter_.answerMsgBox(forms::vbOK);
+    EXPECT_EQ(start(), app::StartResult::Ran);
+
+    EXPECT_FALSE(otherOpened) << otherSaid;
+    EXPECT_NE(otherSaid.find("database is locked"), std::string::npos) << otherSaid;
+    EXPECT_EQ(foundAgain.indexOf(QStringLiteral("The database changed while this window was up")),
+              0)
+        << foundAgain.toStdString();
+    EXPECT_TRUE(logonShown_);
+    EXPECT_EQ(rwtest::scalar(file, rowsOf(kInLog)), std::to_string(kSavesInLog));
 }
 
 // The command line's option takes the way the window would choose first, with no window.
