@@ -21,6 +21,7 @@
 #include "app/data/frmWait.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/export/ExportRun.h"
+#include "app/shell/DamagedAtWork.h"
 #include "app/shell/Refusals.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
@@ -171,22 +172,6 @@ bool TookOverFromEndingCopy() {
 
 bool folderExists(const QString& name) {
     return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
-}
-
-// The copies of a database kept beside it that a clerk can go back to, and the way back, as the
-// message of a page found damaged while the program runs names them; empty when there are none.
-// The damaged file goes with what SQLite keeps beside it under its name: a journal or log of it
-// left there would be played into the copy.
-QString keptCopiesAdvice(const std::string& database) {
-    const QString text = KeptCopiesText(database);
-    if (text.isEmpty()) return {};
-    const QString name = QFileInfo(QString::fromStdString(database)).fileName();
-    return text + kCrLf +
-           QStringLiteral(
-               "To go back to one, end the program, move the damaged file away together with "
-               "%1-journal, %1-wal and %1-shm beside it (those that are there), then copy the "
-               "one chosen to its name.")
-               .arg(name);
 }
 
 // What the start found beside the working database and did with it, said once: a journal or log
@@ -430,6 +415,7 @@ StartResult Main(const StartOptions& options) {
     handler.cleanUp = CleanUpBeforeExit;
     handler.exit =
         options.endProcess ? options.endProcess : [](int code) { win::EndProcess(code); };
+    SettleDamageAtWork(handler);
     forms::installErrorHandler(std::move(handler));
     // Printer Setup and help take their place among the program's windows through the window
     // level, which the layer that shows them cannot reach; help is placed by the windows' frames
@@ -531,9 +517,6 @@ StartResult Main(const StartOptions& options) {
         // place): a foreign, damaged or later file ends the program before anything opens it.
         step([&] {
             NameTheSaves();
-            // A page that SQLite finds damaged later, at a read, names the copies too.
-            ado::setDamagedFileAdvice(
-                [](const std::string& file) { return keptCopiesAdvice(file).toStdString(); });
             if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile()),
                                        options.openAsItLies))
                 go = false;

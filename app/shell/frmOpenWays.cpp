@@ -467,18 +467,14 @@ void frmOpenWays::cmdCancel_Click() {
 }
 
 std::optional<WayTaken> ChooseWayToOpen(const QString& path, const rwdb::DatabaseCheck& refused,
-                                        bool changed) {
+                                        const QString& first) {
     std::string folder;
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
     std::optional<WayTaken> way;
     {
         // Empty where no recorded folder could be made: no copy is made anywhere else.
         frmOpenWays window(path, refused, folder, shippedDatabase());
-        if (changed)
-            window.lblFound->setCaption(
-                QStringLiteral("The database changed while this window was up (another program "
-                               "wrote it): its ways are worked out again.") +
-                kCrLf + window.lblFound->Caption());
+        if (!first.isEmpty()) window.lblFound->setCaption(first + kCrLf + window.lblFound->Caption());
         window.Show(forms::vbModal);
         if (window.Chosen()) way = WayTaken{*window.Chosen(), window.TakenUnasked()};
     }
@@ -508,19 +504,23 @@ std::optional<WayTaken> DefaultWayToOpen(const QString& path, const rwdb::Databa
 
 bool TakeAWayToOpen(const QString& path, rwdb::DatabaseCheck& refused, bool byDefault,
                     const std::function<rwdb::DatabaseCheck(const rwdb::CheckChoice&)>& check,
-                    bool* unasked) {
+                    bool* unasked, const QString& first) {
     const std::string database = path.toStdString();
-    for (bool changed = false;; changed = true) {
+    QString said = first;
+    for (;;) {
         rwdb::DatabaseHold hold(database);
         const rwdb::FilesSnapshot judged = rwdb::FilesSnapshot::of(database);
         const std::optional<WayTaken> way =
-            byDefault ? DefaultWayToOpen(path, refused) : ChooseWayToOpen(path, refused, changed);
+            byDefault ? DefaultWayToOpen(path, refused) : ChooseWayToOpen(path, refused, said);
         if (!way) return false;
         if (!rwdb::FilesSnapshot::of(database).changedSince(judged).empty()) {
             // Judged again as it now lies, before any way is taken.
             hold.end();
             refused = check({});
             if (!ShowsTheWays(path, refused)) return true;
+            said = QStringLiteral(
+                "The database changed while this window was up (another program wrote it): its "
+                "ways are worked out again.");
             continue;
         }
         rwdb::CheckChoice choice = way->choice;

@@ -110,10 +110,10 @@ struct WayTaken {
 
 // Shows the window for `path`, refused as `refused`, and answers the way the clerk took; none
 // when the clerk cancelled (or no way can be taken). The copies go into a private folder of the
-// temporary folder, removed again before it returns. `changed`: the window comes again because
-// the database changed while it was up, and says so.
+// temporary folder, removed again before it returns. `first`: what the window says before what
+// the start found (why it comes while the program runs, or again).
 std::optional<WayTaken> ChooseWayToOpen(const QString& path, const rwdb::DatabaseCheck& refused,
-                                        bool changed = false);
+                                        const QString& first = {});
 
 // The way to open `path`, refused as `refused` by `check` (the start's check of the database with
 // the choice it is given), chosen in the window or, `byDefault`, the one it would choose first,
@@ -122,9 +122,10 @@ std::optional<WayTaken> ChooseWayToOpen(const QString& path, const rwdb::Databas
 // where its files changed meanwhile (a program that held it before the hold), they are judged
 // again and the window comes again, never opened unchecked. False where no way was taken (Cancel,
 // or none can be), every file as it lay; `unasked` says the way was taken with no question.
+// `first`: what the window says first (ChooseWayToOpen).
 bool TakeAWayToOpen(const QString& path, rwdb::DatabaseCheck& refused, bool byDefault,
                     const std::function<rwdb::DatabaseCheck(const rwdb::CheckChoice&)>& check,
-                    bool* unasked = nullptr);
+                    bool* unasked = nullptr, const QString& first = {});
 
 // The ways for `path` worked out without a window, and the one taken by default (the one the
 // start takes unasked first); with `text`, the window's text as it would show it, the default

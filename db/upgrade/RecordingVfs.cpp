@@ -629,6 +629,16 @@ int wholeCheckPassed(const std::string& database) {
     return d->write(held.r, false);
 }
 
+int oweWholeCheck(const std::string& database) {
+    RecordedDatabase* d = recordedFor(database.c_str());
+    if (!d) return ENOENT;
+    std::lock_guard<std::mutex> hold(d->lock);
+    HeldRecord held(*d);
+    if (const int error = held.error(); error != 0) return error;
+    held.r.checkOwed = true;
+    return d->write(held.r);
+}
+
 void stopKeepingWriteRecord(const std::string& database) {
     if (RecordedDatabase* d = recordedFor(database.c_str())) {
         std::lock_guard<std::mutex> hold(d->lock);

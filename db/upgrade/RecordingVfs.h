@@ -81,6 +81,12 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from = {});
 // system's boot. 0, or the system's error number.
 int wholeCheckPassed(const std::string& database);
 
+// A page of `database` was found damaged while the program runs: the record owes a whole check
+// from now on (synced), so that the next start checks the file whole and refuses it where the
+// check fails, whatever ends this run. 0, or the system's error number (ENOENT: its record is not
+// kept by this process).
+int oweWholeCheck(const std::string& database);
+
 // The mark of the commit under way of `database` (CommitMark: a number that rises by one with each
 // commit, and its time): called by the committer while it holds the database's write lock, after
 // writing the mark's row and before its COMMIT. It goes with the next commit this process writes

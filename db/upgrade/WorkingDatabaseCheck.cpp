@@ -140,6 +140,8 @@ class WorkingDatabaseCheck {
             if (!side_.journal && !asItLies_ && r_.wentBackTo.empty()) dropKeptCopies();
             return r_;
         }
+        // A whole check owed since a damaged page was met passed: none is owed any more.
+        if (owedCheck_ && r_.checked == DatabaseCheck::Checked::WholeFile) wholeCheckPassed(database_);
         if (asItLies_) r_.openedAsItLay = asItLayWords();
         if (earlier_ && aloneOnTheFile()) upgradeInPlace(r_, database_, shipped_, now_);
         // A file the program does not go on with keeps nothing of this start beside it.
@@ -574,6 +576,9 @@ class WorkingDatabaseCheck {
         const Open how = takeIn                                       ? Open::TakeIn
                          : side_.verdict == SideFiles::Verdict::InUse ? Open::Beside
                                                                       : Open::AsItIs;
+        // A damaged page met while the program ran (oweWholeCheck): the file is checked whole.
+        const RecordRead record = readWriteRecord(database_);
+        owedCheck_ = record.record && record.record->checkOwed;
         try {
             if (how == Open::AsItIs && cutShort()) {
                 damage = "it was cut short";
@@ -583,8 +588,10 @@ class WorkingDatabaseCheck {
                 // an upgrade, before a step meets it half way. A clean start is not checked: it
                 // would read the whole file on a large county (bench/bench_start), and a damaged
                 // page is said at the first read that meets it (platform/ado).
-                o = openAtLastCommit(db, how, takeIn || logJudged, logJudged);
-                const bool checked = takeIn || logJudged || o.version < kSchemaVersion;
+                o = openAtLastCommit(db, how, takeIn || logJudged || owedCheck_,
+                                     logJudged || owedCheck_);
+                const bool checked =
+                    takeIn || logJudged || owedCheck_ || o.version < kSchemaVersion;
                 if (checked && o.check != "ok") damage = "some of it cannot be read";
             }
         } catch (const SqliteError& e) {
@@ -777,6 +784,7 @@ class WorkingDatabaseCheck {
     std::string asItLayWhy_;  // why the file was refused before it was opened so
     // The log taken in is checked by the tables it writes, not the whole file.
     bool onlyTheLogsTables_ = false;
+    bool owedCheck_ = false;  // the record owes a whole check (a damaged page met at work)
     DatabaseCheck r_;
     Header header_;
     SideFiles side_;

@@ -102,7 +102,7 @@ OpenFiles& openFiles() {
 
 struct DamageAdvice {
     std::mutex lock;
-    std::function<std::string(const std::string&)> advice;
+    DamagedFileHandler advice;
 };
 
 DamageAdvice& damageAdvice() {
@@ -110,17 +110,18 @@ DamageAdvice& damageAdvice() {
     return *advice;
 }
 
-// What a user reads when SQLite finds a page of the file damaged.
-std::string damaged(const std::string& path, const std::string& sqliteWords) {
+// What a user reads when SQLite finds a page of the file damaged; the program is told first
+// (`saving`: within a transaction, which goes undone).
+std::string damaged(const std::string& path, const std::string& sqliteWords, bool saving = false) {
     std::string text = "The database file '" + path + "' is damaged (" + sqliteWords + ").";
-    std::function<std::string(const std::string&)> advice;
+    DamagedFileHandler advice;
     {
         DamageAdvice& d = damageAdvice();
         std::lock_guard<std::mutex> hold(d.lock);
         advice = d.advice;
     }
     if (advice) {
-        const std::string more = advice(path);
+        const std::string more = advice(path, saving);
         if (!more.empty()) text += "\n" + more;
     }
     return text;
@@ -142,7 +143,7 @@ int64_t unmarkedCommits() {
     return unmarked.load();
 }
 
-void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice) {
+void setDamagedFileHandler(DamagedFileHandler advice) {
     DamageAdvice& d = damageAdvice();
     std::lock_guard<std::mutex> hold(d.lock);
     d.advice = std::move(advice);
@@ -347,7 +348,8 @@ void Database::fail(const std::string& shown) const {
     std::string msg = sqlite3_errmsg(db_);
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         msg = "The database is in use by another connection and stayed locked (" + msg + ")";
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) msg = damaged(path_, msg);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        msg = damaged(path_, msg, !sqlite3_get_autocommit(db_));
     raise(msg + "\nStatement: " + shown);
 }
 

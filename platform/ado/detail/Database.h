@@ -167,8 +167,9 @@ class Database {
     friend class Stmt;
 };
 
-// What ado::setDamagedFileAdvice sets (Connection.h).
-void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice);
+// What ado::setDamagedFileHandler sets (Connection.h).
+using DamagedFileHandler = std::function<std::string(const std::string& file, bool saving)>;
+void setDamagedFileHandler(DamagedFileHandler handler);
 
 // Commits of a database with the mark's table that did not write the mark (a write past the
 // layer on its handle): none in a sound program; the tests read it.
