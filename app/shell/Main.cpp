@@ -170,6 +170,32 @@ bool TookOverFromEndingCopy() {
                                               kCameForwardWaitMs);
 }
 
+// 2. One copy of this version: a later copy asks the first to come forward and ends. A first
+// copy that has no window to bring forward is ending (its windows are closed, the lock is not
+// given up yet): this start waits for it, a second or two, and goes on; so does one whose first
+// copy ends just after it came forward. A lock that cannot be taken at all (a link, a folder,
+// another user's file at its name) ends the start with a message naming it: no copy runs without
+// the lock. False where this start ends (`result` says why).
+bool TakeTheOneCopy(StartResult& result) {
+    if (!IsAppInstance()) return true;
+    if (lockRefused()) return false;
+    bool goesOn = false;
+    if (!SetFocusToApplication()) {
+        goesOn = WaitForEndingCopy();
+    } else if (!(goesOn = TookOverFromEndingCopy()) && lockRefused()) {
+        return false;
+    }
+    if (goesOn) return true;
+    // No message (a second copy ends), but the log says why the first copy shows no logon yet.
+    if (const QString waits = win::SingleInstance::holderWaitsFor(); !waits.isEmpty())
+        qInfo().noquote() << QStringLiteral(
+                                 "Rollwerk is starting in another copy, which waits for %1; "
+                                 "this start ends.")
+                                 .arg(waits);
+    result = StartResult::SecondCopy;
+    return false;
+}
+
 bool folderExists(const QString& name) {
     return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
 }
@@ -430,41 +456,10 @@ StartResult Main(const StartOptions& options) {
         if (go) proc.step(body);
     };
     try {
-        // 2. One copy of this version: a later copy asks the first to come forward and ends. A
-        // first copy that has no window to bring forward is ending (its windows are closed, the
-        // lock is not given up yet): this start waits for it, a second or two, and goes on; so
-        // does one whose first copy ends just after it came forward. A
-        // lock that cannot be taken at all (a link, a folder, another user's file at its name)
-        // ends the start with a message naming it: no copy runs without the lock.
+        // 2. One copy of this version (TakeTheOneCopy).
         step([&] {
-            if (IsAppInstance()) {
-                if (lockRefused()) {
-                    go = false;
-                    return;
-                }
-                bool goesOn = false;
-                if (!SetFocusToApplication()) {
-                    goesOn = WaitForEndingCopy();
-                } else if (!(goesOn = TookOverFromEndingCopy()) && lockRefused()) {
-                    go = false;
-                    return;
-                }
-                if (!goesOn) {
-                    // No message (a second copy ends), but the log says why the first
-                    // copy shows no logon yet.
-                    if (const QString waits = win::SingleInstance::holderWaitsFor();
-                        !waits.isEmpty())
-                        qInfo().noquote()
-                            << QStringLiteral(
-                                   "Rollwerk is starting in another copy, which waits "
-                                   "for %1; this start ends.")
-                                   .arg(waits);
-                    result = StartResult::SecondCopy;
-                    go = false;
-                    return;
-                }
-            }
-            showApplicationWindow();
+            go = TakeTheOneCopy(result);
+            if (go) showApplicationWindow();
         });
         // 3. The folders beside the program.
         step([&] {
