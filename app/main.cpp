@@ -38,6 +38,14 @@ constexpr char kEnvironment[] =
     "Export/, Printouts/ (prints made without a printer), Help/ and Reports/. Started through\n"
     "a link to it, it works in the link's folder. Diagnostics go to standard error.\n";
 
+constexpr char kExitStatus[] =
+    "\nExit status:\n"
+    "  0  after --help or --version, and when the program ends normally.\n"
+    "  1  when the start ends without the program: no display to show its windows on, a\n"
+    "     working database or folder it refuses, or the window \"Open the Database\" ended by\n"
+    "     Cancel, Escape or its close box (every file as it lay).\n"
+    "  2  for a wrong command line.\n";
+
 void print(std::FILE* to, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fflush(to);
@@ -69,7 +77,8 @@ int answerCommandLine(int argc, char** argv) {
     const bool parsed = parser.parse(QCoreApplication::arguments());
     // --help-all (the parser's own) has no options of the toolkit to add: none are taken.
     if (parsed && (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))) {
-        print(stdout, parser.helpText() + QString::fromLatin1(kEnvironment));
+        print(stdout, parser.helpText() + QString::fromLatin1(kEnvironment) +
+                          QString::fromLatin1(kExitStatus));
         return 0;
     }
     if (parsed && parser.isSet(version)) {
@@ -148,7 +157,8 @@ int main(int argc, char** argv) {
         auto* logon = new app::frmLogon;
         logon->Show(forms::vbModal);
     };
-    if (app::Main(options) != app::StartResult::Ran) return 0;
+    if (const app::StartResult start = app::Main(options); start != app::StartResult::Ran)
+        return app::ExitStatus(start);
 
     // The program lives on while one of its windows is loaded (the main window after a logon,
     // the contact window after New User); closing the last one ends it.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ado/MarkTable.h"
 #include "app/exchange/Seal.h"
 #include "db/build/Sqlite.h"
 #include "files/WorkFile.h"
@@ -199,8 +200,9 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
                  const std::string type = text(st, 0), name = text(st, 1), key = upper(name);
                  if (sqlite3_column_type(st, 3) == SQLITE_NULL) return;
                  const std::string sql = text(st, 3);
+                 // The program's mark is its bookkeeping, never the clerk's data.
                  if (type == "table" && key.rfind("SQLITE_", 0) != 0 &&
-                     upper(sql).rfind("CREATE VIRTUAL", 0) != 0) {
+                     upper(sql).rfind("CREATE VIRTUAL", 0) != 0 && !ado::isBookkeeping(name)) {
                      Table t;
                      t.name = name;
                      t.rowid = upper(sql).find("WITHOUT ROWID") == std::string::npos;

@@ -2,6 +2,7 @@
 
 #include "app/import/Reconciliation.h"
 
+#include "ado/MarkTable.h"
 #include "files/WorkFile.h"
 #include "build/Sqlite.h"
 #include "upgrade/DatabaseCopy.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -106,6 +108,31 @@ void removeOlderPrevious(const std::string& workingPath) {
     }
 }
 
+// The database made permanent goes on from the working database's mark, whichever of the two
+// held the later one, with the commit that makes it permanent: a start never takes it for an older
+// moment than the one it replaces.
+void markThePermanent(const std::string& workingPath, const std::string& made) {
+    std::optional<ado::SaveMark> was;
+    {
+        Db working(workingPath, SQLITE_OPEN_READONLY);
+        was = ado::readMark(working.get());
+    }
+    Db db(made, SQLITE_OPEN_READWRITE);
+    db.exec("BEGIN IMMEDIATE");
+    int rc = SQLITE_OK;
+    if (!ado::makeMarkTable(db.get(), &rc)) throw std::runtime_error(sqlite3_errmsg(db.get()));
+    if (was) {
+        const std::string sql =
+            "UPDATE main.RW_SAVE_MARK SET COMMIT_NO = max(COMMIT_NO, " +
+            std::to_string(was->commit) + "), SAVE_NO = max(SAVE_NO, " +
+            std::to_string(was->save) + ") WHERE MARK_ID = 1";
+        db.exec(sql.c_str());
+    }
+    if (!ado::writeMark(db.get(), true, was ? was->lea : std::string(), "Make permanent", &rc))
+        throw std::runtime_error(sqlite3_errmsg(db.get()));
+    db.exec("COMMIT");
+}
+
 }  // namespace
 
 std::string previousDatabasePath(const std::string& workingPath) {
@@ -174,6 +201,7 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
     try {
         backupInto(reconPath, temp, mode, rwdb::CopyFor::Working);
         made = true;
+        markThePermanent(workingPath, temp);
         for (const char* suffix : {"-wal", "-shm", "-journal"}) removeQuietly(workingPath + suffix);
         if (const int error = files::RenameIntoPlace(temp, workingPath); error != 0)
             throw std::runtime_error(workingPath + ": " + std::strerror(error));

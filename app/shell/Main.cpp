@@ -15,11 +15,13 @@
 
 #include "ado/Connection.h"
 #include "app/data/AppState.h"
+#include "app/data/SaveNames.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/export/ExportRun.h"
+#include "app/shell/DamagedAtWork.h"
 #include "app/shell/Refusals.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
@@ -168,24 +170,34 @@ bool TookOverFromEndingCopy() {
                                               kCameForwardWaitMs);
 }
 
-bool folderExists(const QString& name) {
-    return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
+// 2. One copy of this version: a later copy asks the first to come forward and ends. A first
+// copy that has no window to bring forward is ending (its windows are closed, the lock is not
+// given up yet): this start waits for it, a second or two, and goes on; so does one whose first
+// copy ends just after it came forward. A lock that cannot be taken at all (a link, a folder,
+// another user's file at its name) ends the start with a message naming it: no copy runs without
+// the lock. False where this start ends (`result` says why).
+bool TakeTheOneCopy(StartResult& result) {
+    if (!IsAppInstance()) return true;
+    if (lockRefused()) return false;
+    bool goesOn = false;
+    if (!SetFocusToApplication()) {
+        goesOn = WaitForEndingCopy();
+    } else if (!(goesOn = TookOverFromEndingCopy()) && lockRefused()) {
+        return false;
+    }
+    if (goesOn) return true;
+    // No message (a second copy ends), but the log says why the first copy shows no logon yet.
+    if (const QString waits = win::SingleInstance::holderWaitsFor(); !waits.isEmpty())
+        qInfo().noquote() << QStringLiteral(
+                                 "Rollwerk is starting in another copy, which waits for %1; "
+                                 "this start ends.")
+                                 .arg(waits);
+    result = StartResult::SecondCopy;
+    return false;
 }
 
-// The copies of a database kept beside it that a clerk can go back to, and the way back, as the
-// message of a page found damaged while the program runs names them; empty when there are none.
-// The damaged file goes with what SQLite keeps beside it under its name: a journal or log of it
-// left there would be played into the copy.
-QString keptCopiesAdvice(const std::string& database) {
-    const QString text = KeptCopiesText(database);
-    if (text.isEmpty()) return {};
-    const QString name = QFileInfo(QString::fromStdString(database)).fileName();
-    return text + kCrLf +
-           QStringLiteral(
-               "To go back to one, end the program, move the damaged file away together with "
-               "%1-journal, %1-wal and %1-shm beside it (those that are there), then copy the "
-               "one chosen to its name.")
-               .arg(name);
+bool folderExists(const QString& name) {
+    return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
 }
 
 // What the start found beside the working database and did with it, said once: a journal or log
@@ -234,14 +246,6 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r, bool l
     forms::MsgBox(text, forms::vbInformation, title(), detail);
 }
 
-// A refusal the clerk settles by choosing a way to open the file (frmOpenWays.h).
-bool waysToChoose(const QString& path, const rwdb::DatabaseCheck& r) {
-    using Outcome = rwdb::DatabaseCheck::Outcome;
-    if (r.outcome == Outcome::Damaged || r.outcome == Outcome::Later)
-        return !rwdb::keptCopies(path.toStdString()).empty();
-    return r.outcome == Outcome::Unsettled && (r.needsLog || r.olderRecord || r.otherMoment);
-}
-
 // The working database is the program's own and of this program's layout; one of an earlier
 // layout is upgraded first (db/upgrade/DatabaseUpgrade.h). False when the program cannot go on
 // with it: the message naming the file and what is wrong with it was shown.
@@ -288,26 +292,35 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
     bool later = false;  // the file a kept copy took the place of was of a later layout
     // A file the record cannot square with its log: the clerk chooses among the ways the program
     // works out on copies (the command line's option takes the one it would choose first).
-    if (waysToChoose(path, r)) {
+    if (ShowsTheWays(path, r)) {
         // A kept copy takes a damaged file's place only at the clerk's own choosing: it lacks
         // the saves made since it was kept.
         const bool damaged = r.outcome == rwdb::DatabaseCheck::Outcome::Damaged ||
                              r.outcome == rwdb::DatabaseCheck::Outcome::Later;
         later = r.outcome == rwdb::DatabaseCheck::Outcome::Later;
-        const std::optional<rwdb::CheckChoice> way =
-            asItLies && !damaged ? DefaultWayToOpen(path, r) : ChooseWayToOpen(path, r);
-        if (!way) {
+        bool unasked = false;
+        const bool taken = TakeAWayToOpen(
+            path, r, asItLies && !damaged,
+            [&](const rwdb::CheckChoice& way) {
+                rwdb::CheckChoice c = way;
+                c.whileHeld = choice.whileHeld;
+                return rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
+                                                  std::time(nullptr), c);
+            },
+            &unasked);
+        if (!taken) {
             qInfo().noquote() << QStringLiteral(
                                      "The database %1 was not opened: no way was taken; every "
                                      "file is as it lay")
                                      .arg(path);
             return false;
         }
-        choice.asItLies = true;
-        choice.way = way->way;
-        choice.keptCopy = way->keptCopy;
-        r = rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
-                                       std::time(nullptr), choice);
+        if (unasked)
+            qInfo().noquote() << QStringLiteral(
+                                     "The database %1 holds the program's last save, and what "
+                                     "lay beside it was another program's: opened with no "
+                                     "question")
+                                     .arg(path);
     }
     if (told) {
         ShowWaitMsg("");
@@ -357,22 +370,14 @@ int StartWithoutDisplay() {
     QString text = QStringLiteral(
         "rollwerk405: there is no display to show its windows on "
         "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n");
-    // What the start would refuse, judged from the files alone, with nothing written.
-    if (QFile file(QString::fromStdString(path));
-        file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16)) {
-        file.close();
-        const rwdb::SideFiles side = rwdb::judgeSideFiles(path);
-        if (side.verdict == rwdb::SideFiles::Verdict::Unsettled) {
-            rwdb::DatabaseCheck r;
-            r.outcome = rwdb::DatabaseCheck::Outcome::Unsettled;
-            r.stray = side.file;
-            r.reason = side.reason;
-            r.detail = side.detail;
-            r.olderRecord = side.olderRecord;
-            r.otherMoment = side.otherMoment;
-            r.needsLog = !side.olderRecord && !side.otherMoment;
+    // What the start would refuse, judged from the files alone, with nothing written: the ways
+    // the window would offer, the first marked.
+    const QString database = QString::fromStdString(path);
+    if (QFileInfo(database).isFile()) {
+        const rwdb::DatabaseCheck r = rwdb::refusalWithoutWriting(path);
+        if (ShowsTheWays(database, r)) {
             QString ways;
-            DefaultWayToOpen(QString::fromStdString(path), r, &ways);
+            DefaultWayToOpen(database, r, &ways);
             text += QStringLiteral("\n") + ways.replace(kCrLf, QStringLiteral("\n")) +
                     QStringLiteral(
                         "\n\nStart the program on a display to choose a way (the way "
@@ -436,6 +441,7 @@ StartResult Main(const StartOptions& options) {
     handler.cleanUp = CleanUpBeforeExit;
     handler.exit =
         options.endProcess ? options.endProcess : [](int code) { win::EndProcess(code); };
+    SettleDamageAtWork(handler);
     forms::installErrorHandler(std::move(handler));
     // Printer Setup and help take their place among the program's windows through the window
     // level, which the layer that shows them cannot reach; help is placed by the windows' frames
@@ -450,41 +456,10 @@ StartResult Main(const StartOptions& options) {
         if (go) proc.step(body);
     };
     try {
-        // 2. One copy of this version: a later copy asks the first to come forward and ends. A
-        // first copy that has no window to bring forward is ending (its windows are closed, the
-        // lock is not given up yet): this start waits for it, a second or two, and goes on; so
-        // does one whose first copy ends just after it came forward. A
-        // lock that cannot be taken at all (a link, a folder, another user's file at its name)
-        // ends the start with a message naming it: no copy runs without the lock.
+        // 2. One copy of this version (TakeTheOneCopy).
         step([&] {
-            if (IsAppInstance()) {
-                if (lockRefused()) {
-                    go = false;
-                    return;
-                }
-                bool goesOn = false;
-                if (!SetFocusToApplication()) {
-                    goesOn = WaitForEndingCopy();
-                } else if (!(goesOn = TookOverFromEndingCopy()) && lockRefused()) {
-                    go = false;
-                    return;
-                }
-                if (!goesOn) {
-                    // No message (a second copy ends), but the log says why the first
-                    // copy shows no logon yet.
-                    if (const QString waits = win::SingleInstance::holderWaitsFor();
-                        !waits.isEmpty())
-                        qInfo().noquote()
-                            << QStringLiteral(
-                                   "Rollwerk is starting in another copy, which waits "
-                                   "for %1; this start ends.")
-                                   .arg(waits);
-                    result = StartResult::SecondCopy;
-                    go = false;
-                    return;
-                }
-            }
-            showApplicationWindow();
+            go = TakeTheOneCopy(result);
+            if (go) showApplicationWindow();
         });
         // 3. The folders beside the program.
         step([&] {
@@ -536,9 +511,7 @@ StartResult Main(const StartOptions& options) {
         // The database is the program's own and of its layout (an earlier one is upgraded in
         // place): a foreign, damaged or later file ends the program before anything opens it.
         step([&] {
-            // A page that SQLite finds damaged later, at a read, names the copies too.
-            ado::setDamagedFileAdvice(
-                [](const std::string& file) { return keptCopiesAdvice(file).toStdString(); });
+            NameTheSaves();
             if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile()),
                                        options.openAsItLies))
                 go = false;

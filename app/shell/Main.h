@@ -35,9 +35,19 @@ inline constexpr char kOpenAsItLiesOption[] = "open-as-it-lies";
 
 enum class StartResult {
     SecondCopy,  // another copy of this version runs: it was asked to come forward
-    Stopped,     // a check failed (its message was shown), or the steps were abandoned
-    Ran,         // the logon window was shown and has been unloaded
+    // The program did not start: a check failed (its message was shown), the clerk stopped it
+    // (Cancel, Escape or the close box of "Open the Database", Cancel of a wait), or the steps
+    // were abandoned.
+    Stopped,
+    Ran,  // the logon window was shown and has been unloaded
 };
+
+// The exit status of a start that did not run (Main answered other than Ran): 1 where it stopped,
+// as a start with no display ends; 0 for a second copy, whose asking the copy that runs to come
+// forward is what it was started for.
+inline int ExitStatus(StartResult result) {
+    return result == StartResult::Stopped ? 1 : 0;
+}
 
 // The program's entry point. The process goes on only while a window of the program is loaded
 // after this returns Ran.

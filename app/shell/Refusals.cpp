@@ -84,14 +84,21 @@ QString unsquared(const Refused& f, const QString& cause) {
            QStringLiteral("In detail: ") + f.reason() + QStringLiteral(".");
 }
 
+// Whether the window of the ways shows: always, or where copies are kept beside the database.
+enum class Ways { None, Always, WithCopies };
+
 // One cause: which refusals it is, what the start found (after "The database <path>"), and the
-// way on, where the clerk has one. A log the record cannot square gives what may have happened
-// in place of `found`, told through unsquared().
+// way on, where the clerk has one; whether the window of the ways shows (frmOpenWays.h), with the
+// ways of the log where it is a log the record cannot square, and the file such a way needs that
+// the program does not have. A log the record cannot square gives what may have happened in place
+// of `found`, told through unsquared().
 struct Cause {
     bool (*is)(const rwdb::DatabaseCheck&);
     QString (*found)(const Refused&);
     QString (*wayOn)(const Refused&);
     const char* happened = nullptr;
+    Ways ways = Ways::None;
+    std::string (*needs)(const Refused&) = nullptr;
 
     QString foundIn(const Refused& f) const {
         return happened ? unsquared(f, QString::fromUtf8(happened)) : found(f);
@@ -105,14 +112,14 @@ bool isUnsettled(const rwdb::DatabaseCheck& r) {
 // In the order they are told apart: the first row whose `is` holds.
 const Cause kCauses[] = {
     {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::Later; }, laterLayout,
-     backToAnEarlierRelease},
+     backToAnEarlierRelease, nullptr, Ways::WithCopies},
     {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::NotOurs; },
      [](const Refused& f) {
          return QStringLiteral("is not a Rollwerk database: ") + f.reason() + QStringLiteral(".");
      },
      nullptr},
     {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::Damaged; }, damaged,
-     copiesOrNone},
+     copiesOrNone, nullptr, Ways::WithCopies},
     {[](const rwdb::DatabaseCheck& r) { return r.outcome == Outcome::Unreadable; },
      [](const Refused& f) {
          return QStringLiteral("cannot be read: ") + f.reason() + QStringLiteral(".");
@@ -154,17 +161,32 @@ const Cause kCauses[] = {
      "The program or the machine stopped (a power cut, perhaps) while the program "
      "was taking its log of saves into the database, and the log that completes "
      "it is not beside it as it was then: it was lost, or copied before the last "
-     "save ended."},
+     "save ended.",
+     Ways::Always,
+     [](const Refused& f) {
+         return "the log that completes the database, " + f.r.stray +
+                " as the program last wrote it";
+     }},
     {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.olderRecord; }, nullptr, nullptr,
      "The database is not the one the program's record of it and the log beside it "
      "were written for: another program may have written it, the database may be "
      "an older copy put back alone from a backup, or the record and the log may be "
-     "older ones put back beside it. Taken in, the log would undo what the "
-     "database holds of its own."},
+     "older ones put back beside it.",
+     Ways::Always,
+     // The record cannot tell which is older: the file, or the record and the log.
+     [](const Refused&) {
+         return std::string(
+             "the database the record and the log were written for, where this one is an older "
+             "copy put back alone");
+     }},
     {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.otherMoment; }, nullptr, nullptr,
      "The database is not as the save the program was making when it stopped (a "
      "power cut, perhaps) left it: it may be an older copy put back alone, or the "
-     "files were copied one at a time while the program was saving."},
+     "files were copied one at a time while the program was saving.",
+     Ways::Always,
+     [](const Refused&) {
+         return std::string("the later database that lay beside the log and the record");
+     }},
     {isUnsettled,
      [](const Refused& f) {
          return QStringLiteral(
@@ -203,6 +225,21 @@ QString RefusalText(const QString& path, const rwdb::DatabaseCheck& r) {
     if (!c) return {};
     const Refused f{path, r};
     return named(path, r) + c->foundIn(f) + (c->wayOn ? kCrLf + c->wayOn(f) : QString());
+}
+
+bool ShowsTheWays(const QString& path, const rwdb::DatabaseCheck& r) {
+    const Cause* c = causeOf(r);
+    if (!c || c->ways == Ways::None) return false;
+    return c->ways == Ways::Always || !rwdb::keptCopies(path.toStdString()).empty();
+}
+
+rwdb::WaysAsked WaysAskedFor(const QString& path, const rwdb::DatabaseCheck& r) {
+    rwdb::WaysAsked asked;
+    const Cause* c = causeOf(r);
+    if (!c || c->ways != Ways::Always) return asked;
+    asked.ofTheLog = true;
+    if (c->needs) asked.notHad = c->needs(Refused{path, r});
+    return asked;
 }
 
 QString FilesKeptText(const rwdb::DatabaseCheck& r) {

@@ -10,11 +10,17 @@
 #include <string>
 
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/OpenWays.h"
 
 namespace app {
 
 // What the start found of `path`, refused as `r`, as the first lines of its message or window.
 QString RefusalFound(const QString& path, const rwdb::DatabaseCheck& r);
+
+// Whether the start shows the window of the ways (frmOpenWays.h) for `path`, refused as `r`, and
+// the ways it works out besides the copies kept beside the database: the table's row says.
+bool ShowsTheWays(const QString& path, const rwdb::DatabaseCheck& r);
+rwdb::WaysAsked WaysAskedFor(const QString& path, const rwdb::DatabaseCheck& r);
 
 // The whole message of a refusal: what was found and the way on.
 QString RefusalText(const QString& path, const rwdb::DatabaseCheck& r);

@@ -14,12 +14,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "ado/MarkTable.h"
 #include "build/DatabaseBuilder.h"
 #include "files/WorkFile.h"
 #include "upgrade/DatabaseCopy.h"
+#include "upgrade/RecordingVfs.h"
 #include "upgrade/UpgradeParts.h"
 #include "upgrade/UpgradeStep.h"
 
@@ -157,7 +160,10 @@ std::map<std::string, ObjectLayout> layoutOf(Database& db, const std::string& sc
                                   ".sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE "
                                   "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
     std::vector<ObjectLayout> objects;
-    while (st.step()) objects.push_back({st.text(0), st.text(1), {st.text(2)}});
+    // The program's mark is its bookkeeping, made by the start, no part of a layout.
+    while (st.step())
+        if (!ado::isBookkeeping(st.text(1)))
+            objects.push_back({st.text(0), st.text(1), {st.text(2)}});
     for (ObjectLayout& object : objects) {
         if (object.type == "table") object.lines = tableLines(db, schema, object.name);
         layout[object.type + " " + lower(object.name)] = object;
@@ -336,6 +342,7 @@ void upgradeInPlace(DatabaseCheck& r_, const std::string& database_, const std::
         createShippedDerived(*db);
         const std::string difference = differenceOf(*db, "main", "shipped");
         if (!difference.empty()) throw Mismatch{difference};
+        markTheUpgrade(*db, database_);
         transaction.commit();
         r_.reached = kSchemaVersion;
         r_.outcome = Outcome::Upgraded;
@@ -367,6 +374,33 @@ void upgradeInPlace(DatabaseCheck& r_, const std::string& database_, const std::
 void writeAhead(Database& db) {
     sqlite3_busy_timeout(db.handle(), 0);
     sqlite3_exec(db.handle(), "PRAGMA main.journal_mode = WAL", nullptr, nullptr, nullptr);
+}
+
+void markTheUpgrade(Database& db, const std::string& database) {
+    int rc = SQLITE_OK;
+    std::optional<ado::SaveMark> mark;
+    if (ado::makeMarkTable(db.handle(), &rc))
+        mark = ado::writeMark(db.handle(), true, "",
+                              "Upgrade to layout version " + std::to_string(kSchemaVersion), &rc);
+    if (!mark)
+        throw SqliteError(rc, "the program's mark (" + std::string(ado::kMarkTable) +
+                                  "): " + sqlite3_errmsg(db.handle()));
+    markCommitting(database, mark->commit, mark->time);
+}
+
+std::string giveTheMark(const std::string& database) {
+    try {
+        Database db(database, SQLITE_OPEN_READWRITE);
+        if (ado::hasMarkTable(db.handle())) return {};
+        sqlite3_busy_timeout(db.handle(), 5000);
+        int rc = SQLITE_OK;
+        if (ado::makeMarkTable(db.handle(), &rc)) return {};
+        return "the program's mark (" + std::string(ado::kMarkTable) +
+               ") could not be made: " + sqlite3_errmsg(db.handle());
+    } catch (const SqliteError& e) {
+        return "the program's mark (" + std::string(ado::kMarkTable) +
+               ") could not be made: " + e.what();
+    }
 }
 
 }  // namespace upgradeparts
@@ -475,7 +509,8 @@ std::string layoutSql(const std::string& database) {
     Database db(fileUri(database, kUnchanging), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     Statement st(db.handle(),
                  "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE "
-                 "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+                 "'sqlite\\_%' ESCAPE '\\' AND tbl_name <> '" +
+                     std::string(ado::kMarkTable) + "' COLLATE NOCASE ORDER BY rowid");
     std::string out;
     while (st.step()) out += st.text(0) + ";\n";
     return out;

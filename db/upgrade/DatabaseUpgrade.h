@@ -152,6 +152,9 @@ struct DatabaseCheck {
     // Current, Upgraded: the pages a power cut left half written inside a checkpoint, which the
     // log it took in wrote whole, in words (for the program's log); empty when none was.
     std::string halfWritten;
+    // Current: why the program's mark could not be given to a database made before it (its
+    // saves then carry none); empty when it has it.
+    std::string markMissing;
     // The kept copy the clerk chose to go back to (CheckChoice::KeptCopy), a copy of which took
     // the damaged database's place; empty where none did. The damaged files are in `kept`.
     std::string wentBackTo;
@@ -191,12 +194,18 @@ struct DatabaseCheck {
 // the copies kept as found stay, whatever follows. A start cut off in between (a kill, a power
 // cut) may leave the copy beside it under its work name ("<name>.making-<process id>"), and the
 // damaged file's -journal, -wal and record under the "-damaged-" names, each kept as found too.
+// `beforeOpening`: called once, before the check's first SQLite connection to the database: the
+// caller's hold of it against other programs (DatabaseHold.h) ends there, as it would refuse the
+// check's own connections. `holdAlso`: called with the copy about to take a damaged file's name
+// (KeptCopy), before the rename, so that the name stays held.
 struct CheckChoice {
     enum class Way { SQLiteWould, WithTheLog, WithoutTheLog, KeptCopy };
     bool asItLies = false;
     Way way = Way::SQLiteWould;
     std::string keptCopy;  // KeptCopy: the copy chosen (OpenWay::copy)
     std::function<bool(const std::string& holder)> whileHeld;
+    std::function<void()> beforeOpening;
+    std::function<void(const std::string& file)> holdAlso;
 };
 
 // Checks the working database `database` and upgrades it when it is of an earlier layout, with
@@ -204,6 +213,12 @@ struct CheckChoice {
 // by. The file must exist, and this process must have no connection to it yet.
 DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
                                    std::time_t now = std::time(nullptr), CheckChoice choice = {});
+
+// What checkWorkingDatabase would refuse `database` as, judged from the files alone with nothing
+// written, kept or made (a start with no display): Unsettled by what lies beside it, Later by its
+// layout version, Damaged where its first bytes or its schema cannot be read; else Current (or
+// NotOurs, Unreadable by its first bytes), where only the start's own check can tell more.
+DatabaseCheck refusalWithoutWriting(const std::string& database);
 
 // The name of the copy an upgrade at the time `when` keeps of `database` of layout `version`,
 // before it is renamed from its work name "<name>.making-<process id>".

@@ -5,7 +5,6 @@
 #include "upgrade/JournalCheck.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -20,10 +19,10 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "upgrade/CheckpointMoment.h"
 #include "upgrade/FileDigest.h"
+#include "upgrade/KeptDescriptions.h"
 #include "upgrade/LogFrames.h"
 #include "upgrade/RawFile.h"
 #include "upgrade/WriteRecord.h"
@@ -33,8 +32,6 @@ namespace rwdb {
 namespace {
 
 constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-constexpr int64_t kLockBytes = 0x40000000;  // SQLite's lock bytes: pending, reserved, shared
-constexpr int64_t kLockByteCount = 512;
 // The log index's locks: eight of the log's, then the one every connection holds while open.
 constexpr int64_t kIndexLocks = 120;
 constexpr int64_t kIndexLockCount = 9;
@@ -255,7 +252,7 @@ Journal readJournal(RawFile& file) {
         return j;
     j.playable = true;
     const int64_t record = int64_t(j.pageSize) + 8;
-    const uint32_t lockingPage = static_cast<uint32_t>(kLockBytes / j.pageSize) + 1;
+    const uint32_t lockingPage = static_cast<uint32_t>(kept::kLockBytes / j.pageSize) + 1;
     for (int64_t at = 0; at + sector <= file.size();) {
         const std::string header = file.read(at, 28);
         if (header.size() < 28 || std::memcmp(header.data(), kJournalMagic, 8) != 0) break;
@@ -684,48 +681,14 @@ bool notAFile(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-// Whether no owner at all holds a POSIX lock (or an open file description's lock) of `count`
-// bytes from `start` of the file `st` describes at `path`, by the system's lock test (F_GETLK),
-// asked from a thread with a descriptor table of its own: a close there ends only that table's
-// locks, none of this process's connections', and the test sees this process's locks as another
-// owner's. False where the test cannot be asked or finds a lock.
-bool unlocked(const std::string& path, const struct stat& st, int64_t start, int64_t count) {
-    bool none = false;
-    auto ask = [&] {
-        if (::unshare(CLONE_FILES) != 0) return;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) return;
-        struct stat at {};
-        struct flock test {};
-        test.l_type = F_WRLCK;
-        test.l_whence = SEEK_SET;
-        test.l_start = start;
-        test.l_len = count;
-        none = ::fstat(fd, &at) == 0 && at.st_dev == st.st_dev && at.st_ino == st.st_ino &&
-               ::fcntl(fd, F_GETLK, &test) == 0 && test.l_type == F_UNLCK;
-        ::close(fd);
-    };
-    try {
-        std::thread(ask).join();
-    } catch (const std::system_error&) {
-        return false;  // no thread to be had: the table says
-    }
-    return none;
-}
-
 // The process that holds a lock of `count` bytes from `start` of the file at `path` (a link not
-// followed), or 0, as the system's table of locks (/proc/locks) lists it: no descriptor of the
-// file is opened in this process's own table, since closing one would end every POSIX lock this
-// process holds on the file, those of SQLite's connections among them. A lock of another
-// process's open file description (which names no process) counts as another program's.
-long lockHolder(const std::string& path, int64_t start, int64_t count) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    // Reading the table waits for a grace period of the kernel's (10 to 40 ms), so the system's
-    // lock test answers first where nobody, this process included, holds a lock of the range.
-    if (unlocked(path, st, start, count)) return 0;
+// followed) as the system's table of locks (/proc/locks) lists it, other than this one and the
+// hold of this process (DatabaseHold.h): its id, -1 for a lock that names no process (an open file
+// description's), or 0.
+long listedHolder(const struct stat& st, int64_t start, int64_t count) {
     std::ifstream locks("/proc/locks");
     const long self = long(::getpid());
+    const bool heldHere = kept::heldHere(st);
     const int64_t last = start + count - 1;
     std::string line;
     while (std::getline(locks, line)) {
@@ -744,22 +707,45 @@ long lockHolder(const std::string& path, int64_t start, int64_t count) {
         const int64_t lockFrom = std::stoll(from);
         const int64_t lockTo = to == "EOF" ? INT64_MAX : std::stoll(to);
         if (lockTo < start || lockFrom > last) continue;
+        // The hold's lock of these bytes for writing leaves room for no other owner's.
+        if (kind == "OFDLCK" && heldHere) continue;
         const long holder = kind == "OFDLCK" ? -1 : std::stol(pid);
         if (holder != self) return holder > 0 ? holder : -1;
     }
     return 0;
 }
 
+// The process other than this one that holds a lock of `count` bytes from `start` of the file at
+// `path` (a link not followed): its id, -1 where the system names none, or 0. The system's lock
+// test is asked through the description this process keeps of the file (KeptDescriptions.h): no
+// descriptor of it is opened and closed here, which would end every POSIX lock of the process on
+// it, and the hold's lock is that description's own, which its test does not see. A lock found
+// that is not this process's answers at once, by the id the system gives (none for a process of
+// another pid namespace, which the table does not list either); behind a lock of this process's
+// own connections, the table says whether another holds one too. Reading it waits for a grace
+// period of the kernel's (10 to 40 ms), so it is read only then, or where the test cannot be
+// asked.
+long lockHolder(const std::string& path, int64_t start, int64_t count) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    kept::LockFound found;
+    if (kept::testLock(path, st, start, count, found)) {
+        if (!found.any) return 0;
+        if (found.pid != long(::getpid())) return found.pid > 0 ? found.pid : -1;
+    }
+    return listedHolder(st, start, count);
+}
+
 }  // namespace
 
 long heldElsewhere(const std::string& database) {
     const std::string base = resolvedPath(database);
-    if (const long pid = lockHolder(base, kLockBytes, kLockByteCount)) return pid;
+    if (const long pid = lockHolder(base, kept::kLockBytes, kept::kLockByteCount)) return pid;
     return lockHolder(base + "-shm", kIndexLocks, kIndexLockCount);
 }
 
 std::string processName(long pid) {
-    if (pid <= 0) return "a program of another user or machine";
+    if (pid <= 0) return "another program";
     std::string name;
     std::error_code ec;
     const std::filesystem::path exe =

@@ -124,9 +124,12 @@ struct SideFiles {
 SideFiles judgeSideFiles(const std::string& database, std::optional<WriteRecord> digestRead = {});
 
 // A process other than this one that holds one of SQLite's locks of the database file or of its
-// log index ("-shm"): its id, or 0 when none does. Asking never ends a lock this process's
-// connections hold: the system's lock test is asked from a descriptor table of its own, and where
-// it finds a lock, the system's table of locks says whose.
+// log index ("-shm"): its id, -1 where the system names none (a process of another pid namespace,
+// an open file description's lock), or 0 when none does. The hold of this process
+// (DatabaseHold.h) is never counted. Asking never ends a lock this process's connections hold:
+// the system's lock test is asked through a description of each file the process keeps open
+// (KeptDescriptions.h), and only where the lock it finds is this process's own does the system's
+// table of locks say whether another holds one too.
 long heldElsewhere(const std::string& database);
 
 // Whether a process other than this one holds the file (heldElsewhere).

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "build/DatabaseBuilder.h"
 #include "build/Sqlite.h"
@@ -42,6 +43,11 @@ bool plainFile(const std::string& path) {
 class CopiesFolder {
   public:
     explicit CopiesFolder(const std::string& parent) {
+        // None given (the caller's own could not be made): none is made elsewhere.
+        if (parent.empty()) {
+            error_ = ENOENT;
+            return;
+        }
         std::error_code ec;
         fs::create_directories(parent, ec);
         std::string name = (fs::path(parent) / "ways-XXXXXX").string();
@@ -64,6 +70,14 @@ class CopiesFolder {
     std::string path_;
     int error_ = 0;
 };
+
+// Why no folder for the copies could be made in `workFolder`, in words.
+std::string noFolderWords(const std::string& workFolder, int error) {
+    if (workFolder.empty())
+        return "no folder of the program's work could be made for the copies in the temporary "
+               "folder";
+    return "no folder for the copies could be made in " + workFolder + ": " + std::strerror(error);
+}
 
 // Why a copy or a way could not be worked out, in words.
 std::string whyNotOf(int code, const std::string& detail, const std::string& folder) {
@@ -93,10 +107,16 @@ std::string firstMessage(std::string text) {
     return text.substr(0, text.find('\n'));
 }
 
-// SQLite's check of the file the connection reads, the tables it finds damaged, and the rows of
-// every table. The check's messages name pages, not tables: each table is checked again on its
-// own (with its indexes) to tell which are damaged.
-void checkAndCount(Database& db, OpenWay& way) {
+std::string lowerName(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// SQLite's check of the file the connection reads, the tables it finds damaged, the rows of the
+// clerk's tables (none of `lookups`, nor the mark's) and the mark it holds. The check's messages
+// name pages, not tables: each table is checked again on its own (with its indexes) to tell which
+// are damaged.
+void checkAndCount(Database& db, OpenWay& way, const std::set<std::string>& lookups) {
     way.damage.clear();
     try {
         Statement st(db.handle(), "PRAGMA main.integrity_check");
@@ -123,6 +143,7 @@ void checkAndCount(Database& db, OpenWay& way) {
                                 "PRAGMA main.integrity_check(" + quotedText(table) + ")");
                 if (check.step() && check.text(0) != "ok") damaged.insert(table);
             }
+            if (lookups.count(lowerName(table)) || ado::isBookkeeping(table)) continue;
             Statement count(db.handle(), "SELECT count(*) FROM main." + quotedName(table));
             if (count.step()) way.rows += sqlite3_column_int64(count.get(), 0);
         } catch (const SqliteError& e) {
@@ -131,20 +152,59 @@ void checkAndCount(Database& db, OpenWay& way) {
         }
     }
     way.damagedTables.assign(damaged.begin(), damaged.end());
+    way.mark = ado::readMark(db.handle());
+}
+
+// The tables the shipped database `shipped` holds rows of: its look-ups, in lower case.
+std::set<std::string> lookupsOf(const std::string& shipped) {
+    std::set<std::string> lookups;
+    if (shipped.empty()) return lookups;
+    try {
+        Database db(fileUri(shipped, kUnchanging), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        for (const std::string& table : tablesOf(db.handle())) {
+            Statement any(db.handle(), "SELECT 1 FROM main." + quotedName(table) + " LIMIT 1");
+            if (any.step()) lookups.insert(lowerName(table));
+        }
+    } catch (const SqliteError&) {
+        // Without it every table counts.
+    }
+    return lookups;
 }
 
 // The commits SQLite's recovery took of the log beside `copy`, from the log index it built (the
-// copy's -shm) while the connection reads through it. Reading the index below SQLite ends this
-// process's locks of it, which no other process asks for: the copy is this work's alone.
-int64_t savesTaken(const std::string& copy) {
+// copy's -shm) while the connection `db` reads through it, and of those the ones after the last
+// that wrote the page of the program's mark (the commits of another program, or of a release
+// before the mark). Reading the index below SQLite ends this process's locks of it, which no
+// other process asks for: the copy is this work's alone.
+void commitsTaken(Database& db, const std::string& copy, OpenWay& way) {
+    way.commits = way.othersAfter = 0;
     RawFile index(copy + "-shm", false);
     std::string header = index.read(0, 96);
     LogIndexHeader taken;
     if (header.size() < 96 || !readLogIndexHeader(header.data(), taken) || taken.frame == 0)
-        return 0;
+        return;
+    uint32_t markPage = 0;
+    try {
+        Statement root(db.handle(),
+                       "SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = " +
+                           quotedText(ado::kMarkTable));
+        if (root.step()) markPage = static_cast<uint32_t>(sqlite3_column_int64(root.get(), 0));
+    } catch (const SqliteError&) {
+        // No mark's page known: every commit counts as another's.
+    }
     RawFile log(copy + "-wal", false);
-    const LogRead read = readLog(log, taken.frame);
-    return read.reachesWanted ? read.wantedCommits : 0;
+    WrittenFrames frames;
+    const LogRead read = readLog(log, taken.frame, 0, {}, &frames);
+    if (!read.reachesWanted) return;
+    way.commits = read.wantedCommits;
+    bool marked = false;
+    for (uint32_t n = 1; n <= taken.frame && n <= frames.frames.size(); ++n) {
+        const WrittenFrames::Frame& f = frames.frames[n - 1];
+        marked = marked || (markPage != 0 && f.page == markPage);
+        if (f.commit == 0) continue;
+        way.othersAfter = marked ? 0 : way.othersAfter + 1;
+        marked = false;
+    }
 }
 
 // A kept copy the start would open as the working database once in place, as it judges one
@@ -169,15 +229,16 @@ bool opensAsTheWorkingDatabase(Database& db, OpenWay& way) {
 
 // One way on the copy `copy`: the file alone, as it lies, or with the log copied beside it, as
 // SQLite takes it in (its checkpoint on close left out: the copy goes anyway).
-void workOut(const std::string& copy, OpenWay& way, const std::string& folder) {
+void workOut(const std::string& copy, OpenWay& way, const std::string& folder,
+             const std::set<std::string>& lookups) {
     try {
         const bool withLog = way.kind == Kind::WithTheLog;
         Database db(withLog ? copy : fileUri(copy, kUnchanging),
                     withLog ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         if (withLog) sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (way.kind == Kind::KeptCopy && !opensAsTheWorkingDatabase(db, way)) return;
-        checkAndCount(db, way);
-        way.saves = withLog ? savesTaken(copy) : 0;
+        checkAndCount(db, way, lookups);
+        if (withLog) commitsTaken(db, copy, way);
         way.workedOut = true;
     } catch (const SqliteError& e) {
         if (e.code() == SQLITE_CORRUPT || e.code() == SQLITE_NOTADB) {
@@ -185,24 +246,105 @@ void workOut(const std::string& copy, OpenWay& way, const std::string& folder) {
             way.workedOut = true;
             way.passes = false;
             way.damage = e.what();
-            way.rows = way.saves = 0;
+            way.rows = way.commits = way.othersAfter = 0;
+            way.mark.reset();
             return;
         }
         way.whyNot = whyNotOf(e.code(), e.what(), folder);
     }
 }
 
-// The default way (OpenWays.h).
-size_t preferredOf(const std::vector<OpenWay>& ways) {
-    size_t best = ways.size();
-    auto better = [](const OpenWay& a, const OpenWay& b) {
-        if (a.passes != b.passes) return a.passes;
-        if (a.saves != b.saves) return a.saves > b.saves;
-        return a.rows > b.rows;
-    };
-    for (size_t i = 0; i < ways.size(); ++i)
-        if (ways[i].workedOut && (best == ways.size() || better(ways[i], ways[best]))) best = i;
-    return best;
+// The moment a way holds, to order the ways by: the mark (a copy without one, kept before the
+// mark, is older than any with one, and ordered by when it was kept), then the commits of others
+// after it. Without a mark anywhere, the commits of the log.
+struct Moment {
+    bool marked = false;
+    int64_t commit = 0;
+    int64_t after = 0;
+    std::time_t keptAt = 0;
+
+    // A mark of no commit yet (its table made, no save since) tells no moment.
+    static Moment of(const OpenWay& way) {
+        if (way.mark && way.mark->commit > 0) return {true, way.mark->commit, way.othersAfter, 0};
+        return {false, 0, way.commits, way.keptAt};
+    }
+    auto key() const { return std::make_tuple(marked, commit, after, keptAt); }
+    bool operator<(const Moment& o) const { return key() < o.key(); }
+    bool operator==(const Moment& o) const { return key() == o.key(); }
+};
+
+bool isLogWay(const OpenWay& way) {
+    return way.kind == Kind::WithTheLog || way.kind == Kind::WithoutTheLog;
+}
+
+// Which ways the clerk may take, which hold one moment, the latest, the default and the way the
+// start takes unasked (OpenWays.h).
+void judge(OpenWays& out, bool unsettled) {
+    std::vector<OpenWay>& ways = out.ways;
+    const size_t none = ways.size();
+    size_t alone = none, withLog = none;
+    for (size_t i = 0; i < ways.size(); ++i) {
+        if (ways[i].kind == Kind::WithoutTheLog) alone = i;
+        if (ways[i].kind == Kind::WithTheLog) withLog = i;
+    }
+    for (OpenWay& way : ways) {
+        way.takeable = way.kind != Kind::NotHad && way.workedOut &&
+                       (way.kind != Kind::KeptCopy || way.passes);
+        if (way.kind == Kind::NotHad)
+            way.whyNotTaken = "the program does not have " + way.needs;
+        else if (!way.workedOut)
+            way.whyNotTaken = "what it would hold could not be worked out: " + way.whyNot;
+        else if (way.kind == Kind::KeptCopy && !way.passes)
+            way.whyNotTaken = "the copy is damaged too";
+    }
+    // A log whose last save is older than the file's own would undo the saves made since.
+    if (withLog < none && alone < none && ways[withLog].workedOut && ways[alone].workedOut &&
+        ways[withLog].mark && ways[alone].mark &&
+        ways[withLog].mark->commit < ways[alone].mark->commit) {
+        OpenWay& log = ways[withLog];
+        log.takeable = false;
+        const int64_t undone = ways[alone].mark->save - log.mark->save;
+        log.whyNotTaken = "taken in, the log would undo the " + std::to_string(undone) +
+                          (undone == 1 ? " save" : " saves") + " the database holds since";
+    }
+    out.latest = none;
+    out.preferred = none;
+    out.noLogWayPasses = true;
+    for (size_t i = 0; i < ways.size(); ++i) {
+        const OpenWay& way = ways[i];
+        if (!way.workedOut) continue;
+        if (isLogWay(way) && way.passes) out.noLogWayPasses = false;
+        if (way.mark && way.mark->commit > 0 &&
+            (out.latest == none || Moment::of(ways[out.latest]) < Moment::of(way)))
+            out.latest = i;
+        if (!way.takeable || !way.passes) continue;
+        if (out.preferred == none || Moment::of(ways[out.preferred]) < Moment::of(way))
+            out.preferred = i;
+    }
+    // Ways of one moment that pass alike are one to the clerk.
+    for (size_t j = 0; j < ways.size(); ++j) {
+        for (size_t i = 0; i < j && ways[j].sameAs == OpenWay::npos; ++i) {
+            const OpenWay &a = ways[i], &b = ways[j];
+            if (a.takeable && b.takeable && a.sameAs == OpenWay::npos && a.mark && b.mark &&
+                a.passes == b.passes && Moment::of(a) == Moment::of(b))
+                ways[j].sameAs = i;
+        }
+    }
+    // The file alone holds the last save the record knows, and nothing of the program's comes
+    // after it in the log: what else the log holds is another program's, over that save.
+    out.unasked = none;
+    if (unsettled && alone < none && out.recordedMark) {
+        const OpenWay& file = ways[alone];
+        const bool fileHoldsTheLast =
+            file.workedOut && file.passes && file.mark && file.mark->commit == *out.recordedMark;
+        const bool logAddsNoneOfOurs =
+            withLog == none || (ways[withLog].workedOut && ways[withLog].mark &&
+                                ways[withLog].mark->commit == *out.recordedMark);
+        if (fileHoldsTheLast && logAddsNoneOfOurs)
+            out.unasked = withLog < none && ways[withLog].passes && ways[withLog].takeable
+                              ? withLog
+                              : alone;
+    }
 }
 
 // "2 January 2027, 09:45": the local time `when`.
@@ -223,29 +365,29 @@ OpenWay keptCopyOf(const std::string& copy) {
     way.kind = Kind::KeptCopy;
     way.copy = copy;
     struct stat st {};
-    if (::stat(copy.c_str(), &st) == 0) way.copyDate = dateInWords(st.st_mtim.tv_sec);
+    if (::stat(copy.c_str(), &st) == 0) {
+        way.keptAt = st.st_mtim.tv_sec;
+        way.copyDate = dateInWords(way.keptAt);
+    }
     return way;
 }
 
-// The ways of a damaged file: its kept copies, newest first, each copied into the work folder and
-// worked out there, the copy removed before the next is made.
-OpenWays keptCopyWays(const std::string& database, const std::string& workFolder,
-                      const std::function<bool()>& goOn) {
-    OpenWays out;
+// The copies kept beside the database as ways, newest first, each copied into the work folder
+// and worked out there, the copy removed before the next is made.
+void addKeptCopies(OpenWays& out, const std::string& database, const std::string& workFolder,
+                   const std::function<bool()>& goingOn, const std::set<std::string>& lookups) {
+    const size_t first = out.ways.size();
     for (const std::string& copy : keptCopies(database)) out.ways.push_back(keptCopyOf(copy));
-    auto goingOn = [&] {
-        if (!out.stopped && goOn && !goOn()) out.stopped = true;
-        return !out.stopped;
-    };
+    if (out.ways.size() == first) return;
     CopiesFolder folder(workFolder);
-    for (OpenWay& way : out.ways) {
+    for (size_t i = first; i < out.ways.size(); ++i) {
+        OpenWay& way = out.ways[i];
         if (!goingOn()) {
             way.whyNot = "the work was stopped before it came to this way";
             continue;
         }
         if (folder.path().empty()) {
-            way.whyNot = "no folder for the copies could be made in " + workFolder + ": " +
-                         std::strerror(folder.error());
+            way.whyNot = noFolderWords(workFolder, folder.error());
             continue;
         }
         const std::string copy = (fs::path(folder.path()) / fs::path(way.copy).filename()).string();
@@ -256,16 +398,79 @@ OpenWays keptCopyWays(const std::string& database, const std::string& workFolder
             continue;
         }
         if (goingOn())
-            workOut(copy, way, workFolder);
+            workOut(copy, way, workFolder, lookups);
         else
             way.whyNot = "the work was stopped before it came to this way";
         std::error_code ignored;
         fs::remove(copy, ignored);
     }
-    out.preferred = out.ways.size();
-    for (size_t i = 0; i < out.ways.size() && out.preferred == out.ways.size(); ++i)
-        if (out.ways[i].workedOut && out.ways[i].passes) out.preferred = i;
-    return out;
+}
+
+// The ways of the log beside an unsettled file: with the log taken in, the file alone, and the
+// file the refusal names that the program does not have; worked out on one copy of the file, the
+// log copied beside it after the file alone is checked.
+void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
+             const std::string& workFolder, const std::function<bool()>& goingOn,
+             const std::set<std::string>& lookups) {
+    const std::string log = resolvedPath(database) + "-wal";
+    const bool hasLog = plainFile(log);
+    auto way = [&](Kind kind, std::string needs = {}) {
+        OpenWay w;
+        w.kind = kind;
+        w.needs = std::move(needs);
+        out.ways.push_back(std::move(w));
+        return out.ways.size() - 1;
+    };
+    const size_t withLog = hasLog ? way(Kind::WithTheLog) : out.ways.size();
+    const size_t alone = way(Kind::WithoutTheLog);
+    if (!asked.notHad.empty()) way(Kind::NotHad, asked.notHad);
+    if (hasLog) {
+        RawFile file(log, false);
+        out.savesKnown = readLog(file).commits;
+    }
+    auto notWorkedOut = [&](size_t i, const std::string& why) {
+        if (i < out.ways.size() && out.ways[i].whyNot.empty()) out.ways[i].whyNot = why;
+    };
+    const std::string stoppedWords = "the work was stopped before it came to this way";
+    CopiesFolder folder(workFolder);
+    const std::string copy = (fs::path(folder.path()) / fs::path(database).filename()).string();
+    if (!goingOn()) {
+        notWorkedOut(withLog, stoppedWords);
+        notWorkedOut(alone, stoppedWords);
+        return;
+    }
+    if (folder.path().empty()) {
+        const std::string why = noFolderWords(workFolder, folder.error());
+        notWorkedOut(withLog, why);
+        notWorkedOut(alone, why);
+        return;
+    }
+    try {
+        copyBytes(database, copy, 0600);
+    } catch (const SqliteError& e) {
+        const std::string why = whyNotOf(e.code(), e.what(), workFolder);
+        notWorkedOut(withLog, why);
+        notWorkedOut(alone, why);
+        return;
+    }
+    if (goingOn())
+        workOut(copy, out.ways[alone], workFolder, lookups);
+    else
+        notWorkedOut(alone, stoppedWords);
+    if (!hasLog) return;
+    if (!goingOn()) {
+        notWorkedOut(withLog, stoppedWords);
+        return;
+    }
+    try {
+        copyBytes(log, copy + "-wal", 0600);
+        if (goingOn())
+            workOut(copy, out.ways[withLog], workFolder, lookups);
+        else
+            notWorkedOut(withLog, stoppedWords);
+    } catch (const SqliteError& e) {
+        notWorkedOut(withLog, whyNotOf(e.code(), e.what(), workFolder));
+    }
 }
 
 bool exists(const std::string& path) {
@@ -277,14 +482,15 @@ bool exists(const std::string& path) {
 
 OpenWay keptCopyWay(const std::string& copy, const std::string& file) {
     OpenWay way = keptCopyOf(copy);
-    workOut(file, way, fs::path(file).parent_path().string());
+    workOut(file, way, fs::path(file).parent_path().string(), {});
     return way;
 }
 
 bool upgradeparts::goBackToKeptCopy(
     const std::string& database, const std::string& beside, const std::string& copy,
     DatabaseCheck& r, const std::function<int(const std::string& file)>& keep,
-    const std::function<int(const std::string& file, std::string& keptAs)>& aside) {
+    const std::function<int(const std::string& file, std::string& keptAs)>& aside,
+    const std::function<void(const std::string& file)>& holdAlso) {
     using Outcome = DatabaseCheck::Outcome;
     auto refuse = [&](Outcome outcome, std::string reason, std::string detail) {
         r.outcome = outcome;
@@ -357,6 +563,8 @@ bool upgradeparts::goBackToKeptCopy(
         if (const int error = aside(file, keptAs); error != 0) return putBack(file, error);
         moved.emplace_back(file, keptAs);
     }
+    // Held as the database is, so that the name stays held once it leads to the copy.
+    if (holdAlso) holdAlso(work);
     if (const int error = files::RenameIntoPlace(work, beside); error != 0)
         return putBack(beside, error);
     // Kept as found, they may go.
@@ -366,88 +574,26 @@ bool upgradeparts::goBackToKeptCopy(
 }
 
 OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
-                     const std::string& workFolder, const std::function<bool()>& goOn) {
-    // A database this program cannot open, damaged or of a later layout: the copies kept beside
-    // it are the ways.
-    if (refused.outcome == DatabaseCheck::Outcome::Damaged ||
-        refused.outcome == DatabaseCheck::Outcome::Later)
-        return keptCopyWays(database, workFolder, goOn);
+                     const WaysAsked& asked, const std::string& workFolder,
+                     const std::function<bool()>& goOn, const std::string& shipped) {
+    using Outcome = DatabaseCheck::Outcome;
     OpenWays out;
-    if (refused.outcome != DatabaseCheck::Outcome::Unsettled) return out;
-    const std::string log = resolvedPath(database) + "-wal";
-    const bool hasLog = plainFile(log);
-    auto way = [&](Kind kind, std::string needs = {}) {
-        OpenWay w;
-        w.kind = kind;
-        w.needs = std::move(needs);
-        out.ways.push_back(std::move(w));
-        return out.ways.size() - 1;
-    };
-    const size_t withLog = hasLog ? way(Kind::WithTheLog) : out.ways.size();
-    const size_t alone = way(Kind::WithoutTheLog);
-    if (refused.needsLog)
-        way(Kind::NotHad,
-            "the log that completes the database, " + log + " as the program last wrote it");
-    else if (refused.otherMoment)
-        way(Kind::NotHad, "the later database that lay beside the log and the record");
-    else if (refused.olderRecord)
-        // The record cannot tell which is older: the file, or the record and the log.
-        way(Kind::NotHad,
-            "the database the record and the log were written for, where this one is an older "
-            "copy put back alone");
-    if (hasLog) {
-        RawFile file(log, false);
-        out.savesKnown = readLog(file).commits;
-    }
-
+    const bool unsettled = refused.outcome == Outcome::Unsettled;
+    if (!unsettled && refused.outcome != Outcome::Damaged && refused.outcome != Outcome::Later)
+        return out;
+    const std::set<std::string> lookups = lookupsOf(shipped);
+    if (const RecordRead record = readWriteRecord(database); record.record && record.record->mark)
+        out.recordedMark = record.record->mark->mark;
     // Each step asks first; a way not reached says so.
     auto goingOn = [&] {
         if (!out.stopped && goOn && !goOn()) out.stopped = true;
         return !out.stopped;
     };
-    auto notWorkedOut = [&](size_t i, const std::string& why) {
-        if (i < out.ways.size() && out.ways[i].whyNot.empty()) out.ways[i].whyNot = why;
-    };
-    const std::string stoppedWords = "the work was stopped before it came to this way";
-    CopiesFolder folder(workFolder);
-    const std::string copy = (fs::path(folder.path()) / fs::path(database).filename()).string();
-    if (!goingOn()) {
-        notWorkedOut(withLog, stoppedWords);
-        notWorkedOut(alone, stoppedWords);
-    } else if (folder.path().empty()) {
-        const std::string why = "no folder for the copies could be made in " + workFolder + ": " +
-                                std::strerror(folder.error());
-        notWorkedOut(withLog, why);
-        notWorkedOut(alone, why);
-    } else {
-        try {
-            copyBytes(database, copy, 0600);
-        } catch (const SqliteError& e) {
-            const std::string why = whyNotOf(e.code(), e.what(), workFolder);
-            notWorkedOut(withLog, why);
-            notWorkedOut(alone, why);
-        }
-        if (out.ways[alone].whyNot.empty()) {
-            if (goingOn())
-                workOut(copy, out.ways[alone], workFolder);
-            else
-                notWorkedOut(alone, stoppedWords);
-            if (hasLog && !goingOn()) {
-                notWorkedOut(withLog, stoppedWords);
-            } else if (hasLog) {
-                try {
-                    copyBytes(log, copy + "-wal", 0600);
-                    if (goingOn())
-                        workOut(copy, out.ways[withLog], workFolder);
-                    else
-                        notWorkedOut(withLog, stoppedWords);
-                } catch (const SqliteError& e) {
-                    notWorkedOut(withLog, whyNotOf(e.code(), e.what(), workFolder));
-                }
-            }
-        }
-    }
-    out.preferred = preferredOf(out.ways);
+    // A database this program cannot open, damaged or of a later layout, is no way itself: the
+    // copies kept beside it are.
+    if (unsettled && asked.ofTheLog) logWays(out, database, asked, workFolder, goingOn, lookups);
+    addKeptCopies(out, database, workFolder, goingOn, lookups);
+    judge(out, unsettled);
     return out;
 }
 

@@ -199,8 +199,7 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     // none of this write reached the disk either (else the next start cannot tell, and takes the
     // log in as SQLite does, the files kept first).
     const bool checkpoint = attempt != nullptr;
-    if (const int error = write(r, checkpoint, r.momentKnown ? &momentPages : nullptr);
-        error != 0)
+    if (const int error = write(r, checkpoint, r.momentKnown ? &momentPages : nullptr); error != 0)
         return error;
     remember(r);
     writing = true;
@@ -218,6 +217,8 @@ void RecordedDatabase::syncBeforeLogEnds() {
 
 void RecordedDatabase::endChange() {
     if (!writing) return;
+    // In rollback-journal mode the file is synced as a commit ends, before its journal goes.
+    if (markCalled) markSynced = true;
     HeldRecord held(*this);
     WriteRecord& r = held.r;
     // SQLite syncs the file in write-ahead mode only once a checkpoint took in every frame it
@@ -283,6 +284,7 @@ int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
         remember(r);
         return 0;
     }
+    logInTheFile();
     committed = durable = LogName();
     predicted = 0;
     // The log it replaces lies wholly in the file: SQLite begins a new one only then. The one
@@ -319,6 +321,7 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
 }
 
 void RecordedDatabase::logEnded() {
+    logInTheFile();
     committed = durable = LogName();
     predicted = 0;
     running.clear();
@@ -349,6 +352,10 @@ int RecordedDatabase::journalBegins(uint32_t nonce) {
 }
 
 void RecordedDatabase::journalGone() {
+    // A commit in rollback-journal mode ends with its journal, the file synced before; one rolled
+    // back read its journal to undo its writes.
+    if (markCalled && markSynced && !markUndone) markOnDisk = markCalled;
+    transactionEnded();
     HeldRecord held(*this);
     WriteRecord& r = held.r;
     journalWritten = false;

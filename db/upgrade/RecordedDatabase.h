@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,16 @@ struct RecordedDatabase {
     std::vector<PageBefore> momentPages;
     FileDigest outside;
     bool unsynced = false;  // a record was written since the record file was last synced
+    // The program's marks (markCommitting): the one of the commit under way, until its commit
+    // is written (in rollback-journal mode: `markSynced` once the file is synced after it, and
+    // `markUndone` where a journal is read since, to roll the transaction back); the one of the
+    // last commit frame written that carried one, with that frame; and the one of the last
+    // marked commit known on the disk, which every record write names.
+    std::optional<CommitMark> markCalled;
+    bool markSynced = false, markUndone = false;
+    std::optional<CommitMark> markWritten;
+    LogName markFrame;
+    std::optional<CommitMark> markOnDisk;
     // The log's handles SQLite has open (its connections'), by which the log is read.
     std::vector<sqlite3_file*> logHandles;
 
@@ -90,10 +102,39 @@ struct RecordedDatabase {
     void keepMoment(WriteRecord& r, std::vector<PageBefore>& before);
     // The log as SQLite's handles read it; by its name where none is open.
     bool logFile(LogFile& out, std::unique_ptr<RawFile>& opened);
-    // Writes `r` with the running system's boot (WriteRecord::stampBoot).
+    // Writes `r` with the running system's boot (WriteRecord::stampBoot) and the mark of this
+    // process's last marked commit on the disk, the latest of the file's (a mark taken from the
+    // file, or kept from before, is older).
     int write(WriteRecord& r, bool sync = true, const std::vector<PageBefore>* pages = nullptr) {
         r.stampBoot();
+        if (markOnDisk) r.mark = markOnDisk;
         return record.write(r, sync, pages);
+    }
+    // The commit frame `frame` is written: it carries the commit's mark, if one was called.
+    void commitWritten(const LogName& frame) {
+        if (!markCalled) return;
+        markWritten = markCalled;
+        markFrame = frame;
+        markCalled.reset();
+    }
+    // The log is synced up to `frame` (`mark` and `at`: the marked commit written then, and its
+    // frame): that commit is on the disk.
+    void logSynced(const LogName& frame, const std::optional<CommitMark>& mark, const LogName& at) {
+        if (!mark || !at.known || !frame.known || std::memcmp(at.salts, frame.salts, 8) != 0 ||
+            at.frame > frame.frame)
+            return;
+        markOnDisk = mark;
+        if (markWritten == mark && markFrame.frame == at.frame) markWritten.reset();
+    }
+    // The log lies wholly in the file, synced: the marked commit written into it is on the disk.
+    void logInTheFile() {
+        if (markWritten) markOnDisk = markWritten;
+        markWritten.reset();
+    }
+    // A write transaction ended: the mark of one that wrote no commit is forgotten.
+    void transactionEnded() {
+        markCalled.reset();
+        markSynced = markUndone = false;
     }
     void savedWhileCutShort(File& f);
     void syncBeforeLogEnds();
@@ -122,6 +163,7 @@ struct File {
     // Database: the checkpoint under way began without the record naming it: its writes are
     // refused (SQLite takes the call that begins it as a hint, whatever it returns).
     bool checkpointUnrecorded;
+    int lockLevel;  // Database: SQLite's lock of the file this handle holds
 
     // A handle of the file the record is of (not of one a rename has since put in its place).
     bool ofRecordedFile() const {

@@ -51,8 +51,14 @@ int xClose(sqlite3_file* file) {
 }
 
 int xRead(sqlite3_file* file, void* into, int count, sqlite3_int64 offset) {
-    sqlite3_file* real = asFile(file)->real;
-    return real->pMethods->xRead(real, into, count, offset);
+    File* f = asFile(file);
+    if (f->kind == Kind::Journal && count >= 512 && f->recordKept()) {
+        // Past the mark's call, a page of the journal is read only to roll the transaction back
+        // (a commit reads no more than a header's bytes).
+        std::lock_guard<std::mutex> hold(f->db->lock);
+        if (f->db->markCalled) f->db->markUndone = true;
+    }
+    return f->real->pMethods->xRead(f->real, into, count, offset);
 }
 
 int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset) {
@@ -98,6 +104,7 @@ int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset
                         static_cast<uint32_t>((offset - 32) / (d.logPageSize + 24) + 1);
                     const uint32_t sum[2] = {bigEndianAt(data, 16), bigEndianAt(data, 20)};
                     d.committed.set(bytes + 8, frame, sum);
+                    d.commitWritten(d.committed);
                 }
             }
             const int rc = real->pMethods->xWrite(real, data, count, offset);
@@ -154,10 +161,13 @@ int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
 
 int xSync(sqlite3_file* file, int flags) {
     File* f = asFile(file);
-    LogName written;
+    LogName written, markAt;
+    std::optional<CommitMark> mark;
     if (f->kind == Kind::Log && f->recordKept()) {
         std::lock_guard<std::mutex> hold(f->db->lock);
         written = f->db->committed;
+        mark = f->db->markWritten;
+        markAt = f->db->markFrame;
     }
     const int rc = f->real->pMethods->xSync(f->real, flags);
     if (rc != SQLITE_OK) return rc;
@@ -170,6 +180,7 @@ int xSync(sqlite3_file* file, int flags) {
         if (f->db->committed.known && std::memcmp(f->db->committed.salts, written.salts, 8) == 0 &&
             (!f->db->durable.known || f->db->durable.frame < written.frame))
             f->db->durable = written;
+        f->db->logSynced(written, mark, markAt);
     }
     return rc;
 }
@@ -180,13 +191,23 @@ int xFileSize(sqlite3_file* file, sqlite3_int64* size) {
 }
 
 int xLock(sqlite3_file* file, int level) {
-    sqlite3_file* real = asFile(file)->real;
-    return real->pMethods->xLock(real, level);
+    File* f = asFile(file);
+    const int rc = f->real->pMethods->xLock(f->real, level);
+    if (rc == SQLITE_OK) f->lockLevel = level;
+    return rc;
 }
 
 int xUnlock(sqlite3_file* file, int level) {
-    sqlite3_file* real = asFile(file)->real;
-    return real->pMethods->xUnlock(real, level);
+    File* f = asFile(file);
+    const int rc = f->real->pMethods->xUnlock(f->real, level);
+    // A write transaction of rollback-journal mode ended (its journal, if any, gone before).
+    if (f->lockLevel >= SQLITE_LOCK_RESERVED && level <= SQLITE_LOCK_SHARED &&
+        f->ofRecordedFile()) {
+        std::lock_guard<std::mutex> hold(f->db->lock);
+        f->db->transactionEnded();
+    }
+    f->lockLevel = level;
+    return rc;
 }
 
 int xCheckReservedLock(sqlite3_file* file, int* out) {
@@ -262,8 +283,15 @@ int xShmLock(sqlite3_file* file, int offset, int n, int flags) {
     constexpr int kWriteLock = 0;
     if (rc == SQLITE_OK && offset == kWriteLock && (flags & SQLITE_SHM_UNLOCK) &&
         (flags & SQLITE_SHM_EXCLUSIVE) && f->ofRecordedFile()) {
-        std::lock_guard<std::mutex> hold(f->db->lock);
-        f->db->savedWhileCutShort(*f);
+        RecordedDatabase& d = *f->db;
+        std::lock_guard<std::mutex> hold(d.lock);
+        d.savedWhileCutShort(*f);
+        // A marked commit frame the log index does not hold was no commit (its write failed).
+        LogIndexHeader index;
+        if (d.markWritten && readLogIndexHeader(f->indexRegion, index) &&
+            d.markFrame.named(index.salts) && index.frame < d.markFrame.frame)
+            d.markWritten.reset();
+        d.transactionEnded();
     }
     // A lock taken to read or write: the log index says which log the file has now. One that the
     // record does not name was begun by a process that keeps no record.
@@ -360,6 +388,7 @@ int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
     f->device = f->inode = 0;
     f->indexRegion = nullptr;
     f->checkpointUnrecorded = false;
+    f->lockLevel = SQLITE_LOCK_NONE;
     file->pMethods = &kMethods;
     if (kind == Kind::Database) {
         struct stat st {};
@@ -498,17 +527,22 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     // read of the log it takes in.
     d->written.clear();
     if (from.frames && (from.vouched || from.takenIn)) d->written = *from.frames;
+    d->transactionEnded();
+    d->markWritten.reset();
+    d->markOnDisk.reset();
     anyRecorded.store(true);
     const std::optional<WriteRecord>& r = held.onDisk.record;
     if (from.others) {
         // That process may be writing now: every name stays, and the record says it is there.
         WriteRecord w = held.r;
         if (!r) w = WriteRecord::of(st);
-        if (r && r->others && (r->checkOwed || !from.wholeCheckOwed)) {
+        const bool markAsIs = !from.mark || (r && r->mark == from.mark);
+        if (r && r->others && (r->checkOwed || !from.wholeCheckOwed) && markAsIs) {
             d->remember(w);
             return 0;
         }
         w.others = true;
+        if (from.mark) w.mark = from.mark;
         w.checkOwed = w.checkOwed || from.wholeCheckOwed;
         if (const int error = d->write(w); error != 0) return refused(error);
         d->remember(w);
@@ -517,10 +551,10 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     // Still true of the file, with nothing beside it to keep naming.
     const bool judgedFurther =
         from.judged && r && r->log.named(from.judged->salts) && from.judged->frame > r->log.frame;
-    const bool stillTrue =
-        r && !held.onDisk.damaged && !r->others && r->unchangedSince(st) &&
-        (from.vouched || (!r->log.known && !r->previous.known && !r->journal)) && !from.takenIn &&
-        (r->checkOwed || !from.wholeCheckOwed);
+    const bool stillTrue = r && !held.onDisk.damaged && !r->others && r->unchangedSince(st) &&
+                           (from.vouched || (!r->log.known && !r->previous.known && !r->journal)) &&
+                           !from.takenIn && (r->checkOwed || !from.wholeCheckOwed) &&
+                           (!from.mark || r->mark == from.mark);
     if (stillTrue && !judgedFurther) {
         d->remember(*r);
         return 0;
@@ -533,6 +567,9 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     else if (const int error = digestOfFile(path, digest); error != 0)
         return refused(error);
     WriteRecord fresh = WriteRecord::freshFor(st, digest);
+    // The mark of the file's last save: the one the start read of it, else the one the record
+    // knew.
+    fresh.mark = from.mark ? from.mark : r ? r->mark : std::nullopt;
     // A whole check owed stays owed, and the record keeps the boot the file was last checked or
     // written in until it passes.
     fresh.checkOwed = from.wholeCheckOwed || (r && r->checkOwed);
@@ -592,12 +629,30 @@ int wholeCheckPassed(const std::string& database) {
     return d->write(held.r, false);
 }
 
+int oweWholeCheck(const std::string& database) {
+    RecordedDatabase* d = recordedFor(database.c_str());
+    if (!d) return ENOENT;
+    std::lock_guard<std::mutex> hold(d->lock);
+    HeldRecord held(*d);
+    if (const int error = held.error(); error != 0) return error;
+    held.r.checkOwed = true;
+    return d->write(held.r);
+}
+
 void stopKeepingWriteRecord(const std::string& database) {
     if (RecordedDatabase* d = recordedFor(database.c_str())) {
         std::lock_guard<std::mutex> hold(d->lock);
         d->active.store(false);
         d->record.close();
     }
+}
+
+void markCommitting(const std::string& database, int64_t mark, int64_t savedAt) {
+    RecordedDatabase* d = recordedFor(database.c_str());
+    if (!d) return;
+    std::lock_guard<std::mutex> hold(d->lock);
+    d->transactionEnded();
+    d->markCalled = CommitMark{mark, savedAt};
 }
 
 void setDatabaseWriteHook(DatabaseWriteHook hook) {

@@ -27,9 +27,9 @@
 // While the database is open, a log whose salts the log index shows and the record does not name
 // was begun by a process that keeps no record (another program on the file): the record names it
 // and says so. Each record write takes the running system's boot unless a whole check is owed
-// (WriteRecord::boot). Files of other databases pass through untouched. Only the place where a write lands
-// is looked at, never its meaning, so what SQLite writes and when is unchanged (its automatic
-// checkpoint too).
+// (WriteRecord::boot). Files of other databases pass through untouched. Only the place where a
+// write lands is looked at, never its meaning, so what SQLite writes and when is unchanged (its
+// automatic checkpoint too).
 
 #include <memory>
 #include <optional>
@@ -65,6 +65,9 @@ struct KeepFrom {
     // (SideFiles::frames): the take-in's checkpoint counts its prediction by them, not reading
     // the log again.
     std::shared_ptr<const WrittenFrames> frames;
+    // The mark the file holds as the start takes it (read from its table): the record names it
+    // from now on in place of the one it kept, until a commit of this process's is on the disk.
+    std::optional<CommitMark> mark;
 };
 
 // Keeps the record of `database` from now on; call it before this process opens a connection to
@@ -77,6 +80,23 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from = {});
 // The start's whole check of `database` passed: the record owes none, and takes the running
 // system's boot. 0, or the system's error number.
 int wholeCheckPassed(const std::string& database);
+
+// A page of `database` was found damaged while the program runs: the record owes a whole check
+// from now on (synced), so that the next start checks the file whole and refuses it where the
+// check fails, whatever ends this run. 0, or the system's error number (ENOENT: its record is not
+// kept by this process).
+int oweWholeCheck(const std::string& database);
+
+// The mark of the commit under way of `database` (CommitMark: a number that rises by one with each
+// commit, and its time): called by the committer while it holds the database's write lock, after
+// writing the mark's row and before its COMMIT. It goes with the next commit this process writes
+// into the database's log (its commit frame; in rollback-journal mode, the commit its journal's
+// end completes, the file synced before); once that commit is on the disk (the log synced up to
+// it, or taken wholly into the file), every record write names it (WriteRecord::mark), until a
+// later marked commit is on the disk. A transaction that ends without that commit (rolled back, a
+// failed write) forgets it; a commit without a call leaves the mark as it was. Nothing where the
+// database's record is not kept.
+void markCommitting(const std::string& database, int64_t mark, int64_t savedAt);
 
 // No record of `database` is kept from now on (the start refused the file): its writes pass
 // through as any other file's.

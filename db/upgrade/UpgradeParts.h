@@ -36,6 +36,12 @@ void upgradeInPlace(DatabaseCheck& r, const std::string& database, const std::st
                     std::time_t now);
 // The file in write-ahead mode from now on (where no other connection stands in the way).
 void writeAhead(Database& db);
+// The upgrade's transaction carries the program's mark (ado/MarkTable.h), its table made first in
+// a database made before the mark.
+void markTheUpgrade(Database& db, const std::string& database);
+// A working database made before the mark gets its table, as its layout stays: an earlier release
+// of the same layout opens the file with it as before. Empty, or why it could not be made.
+std::string giveTheMark(const std::string& database);
 
 // The clerk's way back from the damaged database `database` (`beside`: its name as SQLite resolves
 // it) to the kept copy `copy` (CheckChoice::KeptCopy, DatabaseUpgrade.h; OpenWays.cpp): `keep`
@@ -45,6 +51,7 @@ void writeAhead(Database& db);
 bool goBackToKeptCopy(
     const std::string& database, const std::string& beside, const std::string& copy,
     DatabaseCheck& r, const std::function<int(const std::string& file)>& keep,
-    const std::function<int(const std::string& file, std::string& keptAs)>& aside);
+    const std::function<int(const std::string& file, std::string& keptAs)>& aside,
+    const std::function<void(const std::string& file)>& holdAlso = {});
 
 }  // namespace rwdb::upgradeparts

@@ -95,6 +95,17 @@ std::string folderOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+// A file refused as unsettled by what lies beside it: the log, and which of the causes.
+void unsettledBy(const SideFiles& side, DatabaseCheck& r) {
+    r.outcome = DatabaseCheck::Outcome::Unsettled;
+    r.stray = side.file;
+    r.reason = side.reason;
+    r.detail = side.detail;
+    r.needsLog = !side.olderRecord && !side.otherMoment;
+    r.olderRecord = side.olderRecord;
+    r.otherMoment = side.otherMoment;
+}
+
 // The start's check of the working database (DatabaseUpgrade.h), one member per step. A step that
 // refuses the file answers false with the outcome in `r_`.
 class WorkingDatabaseCheck {
@@ -116,7 +127,8 @@ class WorkingDatabaseCheck {
                 [this](const std::string& file) { return keepFile(file); },
                 [this](const std::string& file, std::string& keptAs) {
                     return renameAside(file, "damaged", keptAs);
-                }))
+                },
+                choice_.holdAlso))
             return r_;
         if (!whatTheFileIs() || !recordIsAFile() || !whatLiesBesideIt() || !readAtLastCommit() ||
             !keepRecord({})) {
@@ -128,11 +140,15 @@ class WorkingDatabaseCheck {
             if (!side_.journal && !asItLies_ && r_.wentBackTo.empty()) dropKeptCopies();
             return r_;
         }
+        // A whole check owed since a damaged page was met passed: none is owed any more.
+        if (owedCheck_ && r_.checked == DatabaseCheck::Checked::WholeFile) wholeCheckPassed(database_);
         if (asItLies_) r_.openedAsItLay = asItLayWords();
         if (earlier_ && aloneOnTheFile()) upgradeInPlace(r_, database_, shipped_, now_);
         // A file the program does not go on with keeps nothing of this start beside it.
         if (r_.outcome != Outcome::Current && r_.outcome != Outcome::Upgraded) dropRecordMadeHere();
         if (r_.outcome == Outcome::Current) stayInWriteAheadMode();
+        if (r_.outcome == Outcome::Current && writable(database_))
+            r_.markMissing = giveTheMark(database_);
         return r_;
     }
 
@@ -260,10 +276,7 @@ class WorkingDatabaseCheck {
     bool openAsItLies() {
         const std::string log = side_.file, why = side_.reason, detail = side_.detail;
         auto refuseUnsettled = [&](std::string reason) {
-            r_.stray = log;
-            r_.needsLog = !side_.olderRecord && !side_.otherMoment;
-            r_.olderRecord = side_.olderRecord;
-            r_.otherMoment = side_.otherMoment;
+            unsettledBy(side_, r_);
             return refuse(Outcome::Unsettled, std::move(reason), detail);
         };
         if (!choice_.asItLies) return refuseUnsettled(why);
@@ -550,6 +563,8 @@ class WorkingDatabaseCheck {
     // (taken in or set aside) the whole file is checked, and a file the judgement left failing the
     // check, or cut short, gets the other choice.
     bool readAtLastCommit() {
+        // The caller's hold of the file ends before this check's connections take SQLite's locks.
+        if (choice_.beforeOpening) choice_.beforeOpening();
         const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
         const bool logJudged =
             (takeIn && side_.log && side_.logFound.known) || loggedAside_.has_value() || asItLies_;
@@ -561,6 +576,9 @@ class WorkingDatabaseCheck {
         const Open how = takeIn                                       ? Open::TakeIn
                          : side_.verdict == SideFiles::Verdict::InUse ? Open::Beside
                                                                       : Open::AsItIs;
+        // A damaged page met while the program ran (oweWholeCheck): the file is checked whole.
+        const RecordRead record = readWriteRecord(database_);
+        owedCheck_ = record.record && record.record->checkOwed;
         try {
             if (how == Open::AsItIs && cutShort()) {
                 damage = "it was cut short";
@@ -570,8 +588,10 @@ class WorkingDatabaseCheck {
                 // an upgrade, before a step meets it half way. A clean start is not checked: it
                 // would read the whole file on a large county (bench/bench_start), and a damaged
                 // page is said at the first read that meets it (platform/ado).
-                o = openAtLastCommit(db, how, takeIn || logJudged, logJudged);
-                const bool checked = takeIn || logJudged || o.version < kSchemaVersion;
+                o = openAtLastCommit(db, how, takeIn || logJudged || owedCheck_,
+                                     logJudged || owedCheck_);
+                const bool checked =
+                    takeIn || logJudged || owedCheck_ || o.version < kSchemaVersion;
                 if (checked && o.check != "ok") damage = "some of it cannot be read";
             }
         } catch (const SqliteError& e) {
@@ -764,6 +784,7 @@ class WorkingDatabaseCheck {
     std::string asItLayWhy_;  // why the file was refused before it was opened so
     // The log taken in is checked by the tables it writes, not the whole file.
     bool onlyTheLogsTables_ = false;
+    bool owedCheck_ = false;  // the record owes a whole check (a damaged page met at work)
     DatabaseCheck r_;
     Header header_;
     SideFiles side_;
@@ -783,6 +804,43 @@ class WorkingDatabaseCheck {
 DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
                                    std::time_t now, CheckChoice choice) {
     return WorkingDatabaseCheck(database, shipped, now, choice).run();
+}
+
+DatabaseCheck refusalWithoutWriting(const std::string& database) {
+    DatabaseCheck r;
+    r.outcome = DatabaseCheck::Outcome::Current;
+    const Header header = readHeader(database);
+    if (header.error || header.size == 0 || !header.sqlite()) {
+        // What the start tells by the first bytes: an empty file, another kind, zeros.
+        if (!header.error && header.size > 0 && header.zeros()) {
+            r.outcome = DatabaseCheck::Outcome::Damaged;
+            r.reason = "its first bytes, where a database begins, are zero bytes";
+        } else if (!header.error) {
+            r.outcome = DatabaseCheck::Outcome::NotOurs;
+        } else {
+            r.outcome = DatabaseCheck::Outcome::Unreadable;
+        }
+        return r;
+    }
+    const SideFiles side = judgeSideFiles(database);
+    if (side.verdict == SideFiles::Verdict::Unsettled) {
+        unsettledBy(side, r);
+        return r;
+    }
+    if (side.verdict == SideFiles::Verdict::Nothing) {
+        try {
+            Database db(fileUri(database, kUnchanging), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+            r.version = userVersion(db);
+            if (r.version > kSchemaVersion) r.outcome = DatabaseCheck::Outcome::Later;
+        } catch (const SqliteError& e) {
+            if (e.code() == SQLITE_CORRUPT || e.code() == SQLITE_NOTADB) {
+                r.outcome = DatabaseCheck::Outcome::Damaged;
+                r.reason = "some of it cannot be read";
+                r.detail = e.what();
+            }
+        }
+    }
+    return r;
 }
 
 }  // namespace rwdb

@@ -40,7 +40,12 @@ constexpr size_t kAttemptBody = 64 + 8 + 8 * WriteRecord::kEndedKept;
 constexpr char kMomentMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '3'};
 constexpr size_t kMomentAt = kAttemptAt + kAttemptBody + 16;
 constexpr size_t kMomentBody = 96;
-constexpr size_t kSlot = kMomentAt + kMomentBody + 16;
+// A fourth: the program's mark. A release before it writes the copy without it, leaving the one
+// of an older write of the block, so the newest mark either block holds is the record's.
+constexpr char kMarkMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '4'};
+constexpr size_t kMarkAt = kMomentAt + kMomentBody + 16;
+constexpr size_t kMarkBody = 48;
+constexpr size_t kSlot = kMarkAt + kMarkBody + 16;
 constexpr off_t kSlotOffset[2] = {0, 4096};  // each copy in a block of its own
 constexpr off_t kLockByte = 8192;
 // The page list of a checkpoint (WriteRecord::pageCount), past the lock byte's block: a page's
@@ -71,6 +76,8 @@ constexpr uint32_t kMomentKnown = 1;
 constexpr uint32_t kBootKnown = 2;
 constexpr uint32_t kCheckOwed = 4;
 constexpr uint32_t kHeldKnown = 8;
+// The fourth extension's.
+constexpr uint32_t kMarkKnown = 1;
 
 void put32(unsigned char* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
@@ -97,6 +104,10 @@ bool sumHolds(const unsigned char* body, size_t size) {
     unsigned char sum[16];
     checksum(body, size, sum);
     return std::memcmp(sum, body + size, 16) == 0;
+}
+
+bool blank(const unsigned char* bytes, size_t size) {
+    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
 }
 
 void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
@@ -162,13 +173,39 @@ void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     std::memcpy(m + 56, r.pagesSum, 16);
     std::memcpy(m + 72, r.boot, 16);
     checksum(m, kMomentBody, m + kMomentBody);
-}
 
-bool blank(const unsigned char* bytes, size_t size) {
-    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
+    unsigned char* k = slot + kMarkAt;
+    std::memcpy(k, kMarkMagic, 8);
+    put64(k + 8, r.sequence);
+    put32(k + 16, r.mark ? kMarkKnown : 0);
+    put64(k + 24, static_cast<uint64_t>(r.mark ? r.mark->mark : 0));
+    put64(k + 32, static_cast<uint64_t>(r.mark ? r.mark->savedAt : 0));
+    checksum(k, kMarkBody, k + kMarkBody);
 }
 
 enum class SlotState { Blank, Whole, Damaged };
+
+// A copy's mark, with the sequence of the write that wrote it.
+struct MarkRead {
+    bool there = false;
+    uint64_t sequence = 0;
+    std::optional<CommitMark> mark;
+};
+
+// The mark block of a copy: none where a release before the mark wrote every copy of the block;
+// false where it is cut off or changed.
+bool decodeMark(const unsigned char slot[kSlot], MarkRead& out) {
+    out = MarkRead();
+    const unsigned char* k = slot + kMarkAt;
+    if (blank(k, kMarkBody + 16)) return true;
+    if (std::memcmp(k, kMarkMagic, 8) != 0 || !sumHolds(k, kMarkBody)) return false;
+    out.there = true;
+    out.sequence = get64(k + 8);
+    if (get32(k + 16) & kMarkKnown)
+        out.mark =
+            CommitMark{static_cast<int64_t>(get64(k + 24)), static_cast<int64_t>(get64(k + 32))};
+    return true;
+}
 
 SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
     if (blank(slot, kBase)) return SlotState::Blank;
@@ -274,11 +311,13 @@ std::string pageBytes(const std::vector<PageBefore>& pages, uint32_t pageSize) {
     return bytes;
 }
 
-// The newer of the two whole copies in the file, and whether the other one is damaged.
-RecordRead readFrom(int fd) {
+// The newer of the two whole copies in the file, and whether the other one is damaged; `block`:
+// the newer one's (-1: none is whole).
+RecordRead readFrom(int fd, int* block = nullptr) {
     RecordRead out;
     bool damaged[2] = {false, false};
     std::optional<WriteRecord> whole[2];
+    MarkRead marks[2];
     for (int i = 0; i < 2; ++i) {
         unsigned char slot[kSlot] = {};
         const ssize_t got = ::pread(fd, slot, kSlot, kSlotOffset[i]);
@@ -288,18 +327,34 @@ RecordRead readFrom(int fd) {
             case SlotState::Blank:
                 break;
             case SlotState::Whole:
-                whole[i] = r;
+                if (decodeMark(slot, marks[i]))
+                    whole[i] = r;
+                else
+                    damaged[i] = true;
                 break;
             case SlotState::Damaged:
                 damaged[i] = true;
                 break;
         }
     }
+    int newest = -1;
     for (int i = 0; i < 2; ++i) {
-        if (whole[i] && (!out.record || whole[i]->sequence > out.record->sequence))
+        if (whole[i] && (!out.record || whole[i]->sequence > out.record->sequence)) {
             out.record = whole[i];
+            newest = i;
+        }
     }
+    // The mark of the newest write that wrote one, of either whole copy: a release before the
+    // mark, writing a copy, leaves it as it was.
+    const MarkRead* mark = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        if (whole[i] && marks[i].there && marks[i].sequence <= out.record->sequence &&
+            (!mark || marks[i].sequence > mark->sequence))
+            mark = &marks[i];
+    }
+    if (mark) out.record->mark = mark->mark;
     out.damaged = damaged[0] || damaged[1];
+    if (block) *block = newest;
     return out;
 }
 
@@ -534,6 +589,8 @@ int RecordFile::open() {
 void RecordFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    lastKnown_ = false;
+    onDiskBlock_ = -1;
 }
 
 RecordFile::Lock::Lock(RecordFile& file) : file_(file) {
@@ -583,12 +640,29 @@ int RecordFile::write(WriteRecord& r, bool sync, const std::vector<PageBefore>* 
         checksum(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), r.pagesSum);
     }
     // The sequence goes on from the newest copy there, whoever wrote it.
-    if (const std::optional<WriteRecord> there = readFrom(fd_).record)
-        r.sequence = std::max(r.sequence, there->sequence);
+    int newest = -1;
+    const std::optional<WriteRecord> there = readFrom(fd_, &newest).record;
+    if (there) r.sequence = std::max(r.sequence, there->sequence);
+    // The copy on the disk is known only while the newest there is the one this file left; else
+    // the sync makes it so.
+    if (!(lastKnown_ && there && there->sequence == lastSequence_)) {
+        lastKnown_ = false;
+        onDiskBlock_ = -1;
+        if (there) {
+            if (::fdatasync(fd_) != 0) return errno;
+            stage(RecordWriteStage::OnTheDisk);
+            onDiskBlock_ = newest;
+        }
+    }
+    // Never into the block of the copy on the disk: the sequence skips one where its parity
+    // would put it there.
     ++r.sequence;
+    if (onDiskBlock_ >= 0 && int(r.sequence % 2) == onDiskBlock_) ++r.sequence;
+    const int block = int(r.sequence % 2);
     unsigned char slot[kSlot];
     encode(r, slot);
-    const off_t at = kSlotOffset[r.sequence % 2];
+    const off_t at = kSlotOffset[block];
+    lastKnown_ = false;
     stage(RecordWriteStage::Before);
     // Cut off in between, the copy's first part is not whole: the copy reads as damaged, never as
     // a first part of an earlier release's with extensions of an older write.
@@ -598,6 +672,10 @@ int RecordFile::write(WriteRecord& r, bool sync, const std::vector<PageBefore>* 
     if (const int error = writeAll(fd_, slot + half, kSlot - half, at + off_t(half)); error != 0)
         return error;
     if (sync && ::fdatasync(fd_) != 0) return errno;
+    lastKnown_ = true;
+    lastSequence_ = r.sequence;
+    lastBlock_ = block;
+    if (sync) onDiskBlock_ = block;
     stage(RecordWriteStage::Synced);
     if (sync) stage(RecordWriteStage::OnTheDisk);
     return 0;
@@ -606,6 +684,7 @@ int RecordFile::write(WriteRecord& r, bool sync, const std::vector<PageBefore>* 
 int RecordFile::sync() {
     if (fd_ < 0) return EBADF;
     if (::fdatasync(fd_) != 0) return errno;
+    if (lastKnown_) onDiskBlock_ = lastBlock_;
     stage(RecordWriteStage::OnTheDisk);
     return 0;
 }

@@ -35,15 +35,19 @@
 //   - `boot`: the boot of the running system (the kernel's boot id) in which the program last
 //     wrote the file, or in which a whole check of it last passed; `checkOwed`: a start began a
 //     whole check of the file that has not passed yet. A record written while one is owed keeps
-//     its boot: only the check's end takes the new one (wholeCheckPassed, RecordingVfs.h).
+//     its boot: only the check's end takes the new one (wholeCheckPassed, RecordingVfs.h);
+//   - `mark`: the program's mark of its last commit known on the disk (RecordingVfs.h,
+//     markCommitting), by which a start tells which copy of the database holds the latest save.
 // Each is written and synced before the bytes it vouches for can reach the disk (RecordingVfs.h).
 //
 // The file holds two copies of the record, each in a block of its own with its sequence number and
-// checksum. A write goes to the older copy and is synced, so a write cut off leaves the other one
-// whole: the record as it was before, which vouches for nothing that write was to allow. A copy of
-// the block's first part is what an earlier release of the program reads and writes; the rest is
-// an extension with its own sequence number and checksum, which only counts with the first part of
-// the same write.
+// checksum, the copy's block the parity of its sequence. A write never goes to the block of the
+// last copy known on the disk (its sequence is raised past the other block's where it must be),
+// so a write cut off, or one not synced that a power cut loses, leaves that copy whole: the record
+// as it was before, which vouches for nothing that write was to allow. A copy of the block's
+// first part is what an earlier release of the program reads and writes; the rest is in
+// extensions, each with its own sequence number and checksum, which only count with the first
+// part of the same write, but for the mark, which is the newest one either block holds.
 
 #include <sys/stat.h>
 
@@ -77,6 +81,15 @@ struct PageBefore {
     uint32_t page = 0;
     uint64_t hash[2] = {0, 0};
     std::vector<uint64_t> sectors;
+};
+
+// The program's mark of a commit: a number that rises by one with each commit the program makes,
+// and the commit's time.
+struct CommitMark {
+    int64_t mark = 0;
+    int64_t savedAt = 0;  // seconds since 1970
+
+    bool operator==(const CommitMark&) const = default;
 };
 
 struct WriteRecord {
@@ -127,6 +140,9 @@ struct WriteRecord {
     bool bootKnown = false;
     uint8_t boot[16] = {};
     bool checkOwed = false;
+    // The mark of the program's last commit known on the disk; none where no commit of the
+    // program's was marked yet (or the record is of a release before the mark).
+    std::optional<CommitMark> mark;
 
     // Of the file `st` describes (the same device and inode).
     bool isFor(const struct stat& st) const;
@@ -210,9 +226,12 @@ class RecordFile {
 
     // Writes `r` with a sequence number past the newest copy there (and its own); synced unless
     // `sync` is false (a record that only brings the digest up to date after the file was synced:
-    // the copy before it still holds for the file). `pages`: the page list `r` counts, written
-    // before it (`pageCount` and `pagesSum` are set from it), the same sync putting both on the
-    // disk. 0 or the system's error number.
+    // the copy before it still holds for the file). It goes into the block that does not hold the
+    // last copy known on the disk: where the newest copy there is not the one this file's last
+    // write or sync left (the first write since the file was opened, or another process wrote
+    // since), the file is synced first, so that the newest copy is that one. `pages`: the page
+    // list `r` counts, written before it (`pageCount` and `pagesSum` are set from it), the same
+    // sync putting both on the disk. 0 or the system's error number.
     int write(WriteRecord& r, bool sync = true, const std::vector<PageBefore>* pages = nullptr);
     // Brings what was written unsynced onto the disk. 0 or the system's error number.
     int sync();
@@ -221,6 +240,12 @@ class RecordFile {
     std::string path_;
     std::string database_;
     int fd_ = -1;
+    // The copy this file's last write left (its sequence, its block), while nothing else wrote
+    // since; and the block of the last copy known on the disk (-1: none).
+    bool lastKnown_ = false;
+    uint64_t lastSequence_ = 0;
+    int lastBlock_ = -1;
+    int onDiskBlock_ = -1;
 };
 
 // The page list `r` counts (WriteRecord::pageCount), from the record file beside `database`; none

@@ -86,8 +86,8 @@ int busyTimeout() {
     return gBusyTimeoutMs;
 }
 
-void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice) {
-    detail::setDamagedFileAdvice(std::move(advice));
+void setDamagedFileHandler(std::function<std::string(const std::string& file, bool saving)> handler) {
+    detail::setDamagedFileHandler(std::move(handler));
 }
 
 Connection::Connection() = default;

@@ -123,9 +123,10 @@ void setBusyTimeout(int milliseconds);
 int busyTimeout();
 
 // A statement or an open that meets a page SQLite finds damaged raises "The database file
-// '<file>' is damaged (<SQLite's words>)." followed by what `advice` answers for the file (the
-// copies of it a user can go back to; empty for none), then the statement. For every connection
-// of the process, the components' too.
-void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice);
+// '<file>' is damaged (<SQLite's words>)." followed by what `handler` answers for the file (empty
+// for nothing), then the statement. The handler is told first, as the statement fails (`saving`:
+// it ran in a transaction, which goes undone), so that the program settles the file once the
+// error has reached its handler. For every connection of the process, the components' too.
+void setDamagedFileHandler(std::function<std::string(const std::string& file, bool saving)> handler);
 
 }  // namespace ado

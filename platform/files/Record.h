@@ -32,4 +32,8 @@ std::vector<std::string> namesOf(const std::string& path, Kind kind);
 // Removes the work `path` of the kind: 0 when it is gone (or was not there), else the error.
 int remove(const std::string& path, Kind kind);
 
+// Removes the folders whose names begin with `prefix` that runs no longer alive recorded and left
+// (as RemoveLeftovers removes them, WorkRecord.h), with their records: what it removed.
+std::vector<std::string> removeEndedFolders(const std::string& prefix);
+
 }  // namespace files::record

@@ -176,6 +176,8 @@ int CreateWorkFolder(const std::string& target, std::string& path) {
 }
 
 int CreatePrivateFolder(const std::string& prefix, std::string& path) {
+    // A start that ends before the sweep of ended runs' work would leave one more at each start.
+    record::removeEndedFolders(prefix);
     const std::string stem = TemporaryFolder() + "/" + prefix + pid() + "-";
     return makeAtStem(record::Kind::Folder, stem, makeFolder, path) < 0 ? errno : 0;
 }

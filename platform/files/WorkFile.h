@@ -60,7 +60,10 @@ int CreateWorkFile(const std::string& target, unsigned mode, std::string& path);
 int CreateWorkFolder(const std::string& target, std::string& path);
 
 // Makes a private folder "<prefix><pid>-XXXXXX" (`prefix` is "rollwerk-<kind>-") in the
-// temporary folder, mode 0700; `path` receives its name. 0 or the error number.
+// temporary folder, mode 0700; `path` receives its name. 0 or the error number. The folders of
+// that kind that runs no longer alive left, wherever their records say they lie (a run killed
+// while it worked in one), are removed first, as the start's sweep removes them (WorkRecord.h); a
+// live run's are never touched.
 int CreatePrivateFolder(const std::string& prefix, std::string& path);
 
 // Makes the file of a copy of a database at its work name `path` (DatabaseWorkName) with exactly

@@ -302,10 +302,20 @@ std::string RecordFolder() {
     return s.folder;
 }
 
-Leftovers RemoveLeftovers() {
-    Leftovers out;
+namespace {
+
+// Whether the work is a folder whose name begins with `prefix`.
+bool folderOf(record::Kind kind, const std::string& path, const std::string& prefix) {
+    const size_t cut = path.find_last_of('/');
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    return kind == record::Kind::Folder && name.rfind(prefix, 0) == 0;
+}
+
+// Removes the work that ended runs recorded, into `out`: all of it, or with `prefix` only their
+// folders whose names begin with it.
+void removeEnded(Leftovers& out, const std::string& prefix = {}) {
     const std::string folder = RecordFolder();
-    if (folder.empty() || fitFolder(folder) != 0) return out;
+    if (folder.empty() || fitFolder(folder) != 0) return;
     static const std::regex recordName("([0-9]{1,9})-[A-Za-z0-9]{6}");
     std::vector<fs::path> records;
     std::error_code ec;
@@ -322,9 +332,10 @@ Leftovers RemoveLeftovers() {
         std::string path;
         if (!parseRecord(readSmall(rec, kMaxRecord), kind, path)) {
             // Cut short by the end of its run: its work was not made yet.
-            dropRecord(rec);
+            if (prefix.empty()) dropRecord(rec);
             continue;
         }
+        if (!prefix.empty() && !folderOf(kind, path, prefix)) continue;
         if (kind == record::Kind::Mark) {
             const std::string file = markedFile(path);
             if (presence(path, false) == 1 && !file.empty()) {
@@ -356,8 +367,25 @@ Leftovers RemoveLeftovers() {
         // A removal refused (a folder made read-only since) is tried again by a later start.
         if (gone) dropRecord(rec);
     }
+}
+
+}  // namespace
+
+Leftovers RemoveLeftovers() {
+    Leftovers out;
+    removeEnded(out);
     return out;
 }
+
+namespace record {
+
+std::vector<std::string> removeEndedFolders(const std::string& prefix) {
+    Leftovers out;
+    if (!prefix.empty()) removeEnded(out, prefix);
+    return out.removed;
+}
+
+}  // namespace record
 
 void Settle(const Leftovers::Unrecorded& mark) {
     if (presence(mark.mark, false) == 1) ::unlink(mark.mark.c_str());

@@ -20,7 +20,9 @@
 // killed one that its parent has not collected yet has ended too): it removes each work named
 // (only a file or folder of this user, of the kind recorded, never through a link), and drops
 // the record once the work is gone. The records of a process that still runs, and every
-// name no record holds, are left alone, however much they look like work.
+// name no record holds, are left alone, however much they look like work. The making of a private
+// folder removes so the folders of its kind first (CreatePrivateFolder, WorkFile.h): a start that
+// never reaches the sweep leaves no more of them for it.
 
 #include <string>
 #include <vector>

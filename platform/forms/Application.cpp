@@ -13,6 +13,7 @@
 #include <exception>
 #include <optional>
 
+#include "ado/SaveMark.h"
 #include "forms/Control.h"
 #include "forms/ErrorDialog.h"
 #include "forms/focus/TypeAhead.h"
@@ -64,6 +65,8 @@ void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // What one event sets off is one of the clerk's saves, however many commits it makes.
+    ado::SaveScope save({}, {}, receiver);
     std::optional<vb::Err> error;
     try {
         return QApplication::notify(receiver, event);

@@ -132,6 +132,13 @@ FailureText describeFailure(long number, const std::string& description) {
 
 vb::ErrAction showError(const vb::Err& err, std::string_view module, std::string_view procedure,
                         const ErrorHandlerSettings& settings) {
+    if (settings.first) {
+        if (const std::optional<vb::ErrAction> settled = settings.first(err, module, procedure)) {
+            // An event has no step to run again: what it did is over.
+            const bool noRetry = RetryNotOffered::take();
+            return *settled == vb::ErrAction::Retry && noRetry ? vb::ErrAction::Ignore : *settled;
+        }
+    }
     ErrorReport report;
     report.number = err.Number;
     const FailureText text = describeFailure(err);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "vb/ErrorHandler.h"
@@ -20,6 +21,11 @@ struct ErrorHandlerSettings {
     std::function<void()> cleanUp;
     // Ends the process; tests replace it. The default flushes the output and exits at once.
     std::function<void(int)> exit;
+    // Asked first, with the error and where it was met: an error the program settles without
+    // the dialog (a damaged page of its database) answers what the caller does; none shows it.
+    std::function<std::optional<vb::ErrAction>(const vb::Err&, std::string_view module,
+                                               std::string_view procedure)>
+        first;
 };
 
 constexpr int kAbortExitCode = 3;

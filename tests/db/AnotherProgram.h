@@ -83,6 +83,7 @@ class AnotherProgram {
     }
 
     const std::string& said() const { return said_; }
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;

@@ -41,11 +41,12 @@ std::string rowSaves(int district, int first, int count, bool oneEach) {
     return saves;
 }
 
-// The rows of every table of the schema, as the file holds them alone.
+// The rows of every table of the schema but the program's mark, as the file holds them alone.
 int64_t rowsOf(const fs::path& file) {
     rwdb::Database db(unchanging(file), kOpenUnchanging);
     int64_t rows = 0;
     for (const std::string& table : tablesOf(db, "main")) {
+        if (ado::isBookkeeping(table)) continue;
         rwdb::Statement st(db.handle(), "SELECT count(*) FROM \"" + table + "\"");
         st.step();
         rows += sqlite3_column_int64(st.get(), 0);
@@ -78,7 +79,7 @@ struct Holds {
     Kind kind;
     bool passes;
     int64_t saves;
-    int64_t rows;              // past the shipped database's; -1: not said (a damaged tree)
+    int64_t rows;              // of the clerk's tables; -1: not said (a damaged tree)
     const char* damagedTable;  // "": none
 };
 
@@ -211,7 +212,8 @@ TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWroteAndTakenOpensJustThat) {
         ASSERT_TRUE(refused.*c.cause) << refused.reason;
         const auto before = everyByte(folder_ / "Data");
 
-        const rwdb::OpenWays ways = rwdb::workOutWays(working().string(), refused, work().string());
+        const rwdb::OpenWays ways = rwdb::workOutWays(working().string(), refused, askedOf(refused), work().string(), {},
+                                                          shippedPath().string());
 
         EXPECT_TRUE(everyByte(folder_ / "Data") == before) << "a file was changed or made";
         EXPECT_TRUE(filesIn(work()).empty()) << "the copies were left";
@@ -232,9 +234,9 @@ TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWroteAndTakenOpensJustThat) {
             ASSERT_TRUE(w.workedOut) << w.whyNot;
             EXPECT_EQ(w.passes, want.passes) << w.damage;
             EXPECT_EQ(w.damage.empty(), want.passes) << w.damage;
-            EXPECT_EQ(w.saves, want.saves);
+            EXPECT_EQ(w.commits, want.saves);
             if (want.rows >= 0) {
-                EXPECT_EQ(w.rows, shipped + want.rows);
+                EXPECT_EQ(w.rows, want.rows);
             }
             if (*want.damagedTable) {
                 EXPECT_EQ(w.damagedTables, std::vector<std::string>{want.damagedTable});
@@ -275,7 +277,7 @@ TEST_F(WaysToOpen, EachWayHoldsWhatTheFixtureWroteAndTakenOpensJustThat) {
             }
             ASSERT_EQ(r.outcome, Outcome::Current) << r.reason << ": " << r.detail;
             EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");
-            EXPECT_EQ(rowsOf(working()), w.rows);
+            EXPECT_EQ(rowsOf(working()) - shipped, w.rows);
             const bool logFound = found.count("RADUZU.mdb-wal") > 0;
             if (withLog || !logFound) {
                 EXPECT_TRUE(r.setAside.empty()) << r.setAside.front().keptAs;
@@ -324,7 +326,7 @@ TEST_F(WaysToOpen, AWayNotWorkedOutSaysWhyAndChangesNothing) {
             }
         }
         int calls = 0;
-        const rwdb::OpenWays ways = rwdb::workOutWays(working().string(), refused,
+        const rwdb::OpenWays ways = rwdb::workOutWays(working().string(), refused, askedOf(refused),
                                                       (c.fullDisk ? full->path() : work()).string(),
                                                       [&] { return ++calls != c.stopAt; });
 
@@ -434,7 +436,7 @@ TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
         bool workedOut;
         bool passes;
         int version;
-        int64_t rows;  // past the shipped database's (-1: not said)
+        int64_t rows;  // of the clerk's tables (-1: not said)
         const char* damagedTable;
         const char* whyNot;
     };
@@ -456,11 +458,11 @@ TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
 
         // Before each step, what was made for the last one is there.
         const rwdb::OpenWays ways =
-            rwdb::workOutWays(working().string(), refused, work().string(), [&] {
+            rwdb::workOutWays(working().string(), refused, askedOf(refused), work().string(), [&] {
                 ++steps;
                 changed += everyByte(folder_ / "Data") != before;
                 return true;
-            });
+            }, shippedPath().string());
 
         EXPECT_GT(steps, int(std::size(want)));
         EXPECT_EQ(changed, 0) << "a file was changed or made while the ways were worked out";
@@ -480,9 +482,9 @@ TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
             EXPECT_EQ(w.version, h.version);
             if (!h.workedOut) continue;
             EXPECT_EQ(w.passes, h.passes) << w.damage;
-            EXPECT_EQ(w.saves, 0);
+            EXPECT_EQ(w.commits, 0);
             if (h.rows >= 0) {
-                EXPECT_EQ(w.rows, shipped + h.rows);
+                EXPECT_EQ(w.rows, h.rows);
             }
             if (*h.damagedTable) {
                 EXPECT_EQ(w.damagedTables, std::vector<std::string>{h.damagedTable});
@@ -495,8 +497,9 @@ TEST_F(DamagedFile, EachKeptCopyIsAWayAndTheNewestThatPassesIsTheDefault) {
     // Stopped before the second copy's check (each copy and each check is a step): the copies
     // from there on are not worked out, and the one that was fails the check, so none is taken.
     int calls = 0;
-    const rwdb::OpenWays stopped = rwdb::workOutWays(working().string(), check(), work().string(),
-                                                     [&] { return ++calls != 4; });
+    const rwdb::DatabaseCheck again = check();
+    const rwdb::OpenWays stopped = rwdb::workOutWays(working().string(), again, askedOf(again),
+                                                     work().string(), [&] { return ++calls != 4; });
     EXPECT_TRUE(stopped.stopped);
     ASSERT_EQ(stopped.ways.size(), std::size(want));
     EXPECT_TRUE(stopped.ways[0].workedOut);

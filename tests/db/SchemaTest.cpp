@@ -131,7 +131,8 @@ TEST(Schema, EveryTableMarkedForTheBatchClearingExists) {
 }
 
 // The build makes the shipped database from the same sources and puts it into the program folder
-// as its template; the program folder has a working database.
+// as its template; the program folder has a working database. The tests' database is the shipped
+// one as the program's first start makes it a working database: with the program's mark.
 TEST(Schema, TheShippedDatabaseIsBuiltAndStagedAsTheTemplate) {
     const std::filesystem::path stage(RW_STAGE_DIR);
     const std::filesystem::path shipped(RW_DATABASE_TEMPLATE);
@@ -139,7 +140,9 @@ TEST(Schema, TheShippedDatabaseIsBuiltAndStagedAsTheTemplate) {
     ASSERT_TRUE(std::filesystem::exists(stage / "Data" / "RADUZU.mdb"));
     TestDatabase db;
     const char* sql =
-        "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master ORDER BY name)";
+        "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE tbl_name <> "
+        "'RW_SAVE_MARK' ORDER BY name)";
+    EXPECT_EQ(scalar(db.databasePath(), "SELECT count(*) FROM RW_SAVE_MARK"), "1");
     EXPECT_EQ(scalar(shipped, sql), scalar(db.databasePath(), sql));
     EXPECT_EQ(scalar(stage / "Template" / "RADUZU.mdb", sql), scalar(db.databasePath(), sql));
 }

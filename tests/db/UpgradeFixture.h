@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "ado/MarkTable.h"
 #include "build/Sqlite.h"
 #include "support/FileBytes.h"
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/OpenWays.h"
 #include "upgrade/RecordingVfs.h"
 
 namespace rwtest::upgradetest {
@@ -89,11 +91,13 @@ inline void fillFromShipped(const fs::path& file, const fs::path& shipped) {
     }
 }
 
-// Every row of every table, each value with its type (quote(): 1, 1.0, '1' and NULL differ).
+// Every row of every table, each value with its type (quote(): 1, 1.0, '1' and NULL differ); the
+// program's mark, which every commit of the program changes, is no row of the clerk's.
 inline std::map<std::string, std::vector<std::string>> contentOf(const fs::path& file) {
     rwdb::Database db(unchanging(file), kOpenUnchanging);
     std::map<std::string, std::vector<std::string>> content;
     for (const std::string& table : tablesOf(db, "main")) {
+        if (ado::isBookkeeping(table)) continue;
         std::string values;
         for (const std::string& c : columnsOf(db, "main", table))
             values += (values.empty() ? "quote(\"" : " || ',' || quote(\"") + c + "\")";
@@ -278,6 +282,15 @@ inline void pageOneWrittenBySave(const fs::path& file) {
         f.seekp(at);
         f.write(reinterpret_cast<const char*>(counter), 4);
     }
+}
+
+// The ways a refusal asks for as the start's table of causes gives them: those of the log for an
+// unsettled file, with a way that needs a file the program does not have.
+inline rwdb::WaysAsked askedOf(const rwdb::DatabaseCheck& r) {
+    rwdb::WaysAsked asked;
+    asked.ofTheLog = r.outcome == rwdb::DatabaseCheck::Outcome::Unsettled;
+    if (asked.ofTheLog) asked.notHad = "the file the refusal names";
+    return asked;
 }
 
 // Whether this process has `file` open.

@@ -15,9 +15,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "support/FileBytes.h"
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "upgrade/FileDigest.h"
@@ -177,10 +181,289 @@ struct Connection {
     }
 };
 
+// The time a test's mark `n` is given.
+constexpr int64_t kMarkTime = 1700000000;
+
 std::string rows(int count, int size) {
     return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
            std::to_string(count) + ") INSERT INTO t (v) SELECT randomblob(" + std::to_string(size) +
            ") FROM n";
+}
+
+// A save of one row under the program's mark `mark`, called as the program calls it: with the
+// write lock held, after the save's writes and before its COMMIT. `rollBack`: the save is rolled
+// back instead.
+void markedSave(Connection& c, const fs::path& file, int64_t mark, bool rollBack = false) {
+    c.exec("BEGIN IMMEDIATE; INSERT INTO t (v) VALUES (randomblob(3000))");
+    rwdb::markCommitting(file.string(), mark, kMarkTime + mark);
+    c.exec(rollBack ? "ROLLBACK" : "COMMIT");
+}
+
+std::optional<rwdb::CommitMark> recordsMark(const fs::path& file) {
+    const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(file.string()).record;
+    EXPECT_TRUE(r);
+    return r ? r->mark : std::nullopt;
+}
+
+// The record names the mark of the program's last commit on the disk, with its time, from the next
+// record write on: a commit without a mark, or a transaction rolled back after its mark was called
+// (its pages in the file or the log already), leaves it as it was; a commit whose log is not
+// synced yet is not named, until the log is synced. In either journal mode.
+TEST(WriteRecord, TheRecordNamesTheMarkOfTheLastCommitOnTheDisk) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        std::function<void(Connection&, const fs::path&)> saves;
+        std::optional<int64_t> named;  // the mark the record names after them
+    };
+    const auto checkpoint = [](Connection& c) { c.exec("PRAGMA wal_checkpoint(PASSIVE)"); };
+    const Case cases[] = {
+        {"a marked save, taken into the file", "WAL",
+         [&](Connection& c, const fs::path& f) {
+             markedSave(c, f, 1);
+             checkpoint(c);
+         },
+         1},
+        {"no save marked", "WAL",
+         [&](Connection& c, const fs::path&) {
+             c.exec(rows(1, 3000));
+             checkpoint(c);
+         },
+         std::nullopt},
+        {"a save without a mark after a marked one", "WAL",
+         [&](Connection& c, const fs::path& f) {
+             markedSave(c, f, 1);
+             markedSave(c, f, 2);
+             c.exec(rows(1, 3000));
+             checkpoint(c);
+         },
+         2},
+        {"a marked save rolled back after its pages went into the log", "WAL",
+         [&](Connection& c, const fs::path& f) {
+             markedSave(c, f, 1);
+             c.exec("PRAGMA cache_size = 5; BEGIN; " + rows(200, 3000));
+             rwdb::markCommitting(f.string(), 2, kMarkTime + 2);
+             c.exec("ROLLBACK");
+             c.exec(rows(1, 3000));
+             checkpoint(c);
+         },
+         1},
+        {"a marked save, rollback-journal mode", "DELETE",
+         [&](Connection& c, const fs::path& f) { markedSave(c, f, 1); }, 1},
+        {"a marked save rolled back after its pages went into the file, rollback-journal mode",
+         "DELETE",
+         [&](Connection& c, const fs::path& f) {
+             markedSave(c, f, 1);
+             c.exec("PRAGMA cache_size = 5; BEGIN; " + rows(200, 3000));
+             rwdb::markCommitting(f.string(), 2, kMarkTime + 2);
+             c.exec("ROLLBACK");
+             c.exec(rows(1, 3000));
+         },
+         1},
+        // After a checkpoint cut short, each commit writes the record as its write lock goes.
+        {"a save after a checkpoint cut short, its log synced as it commits", "WAL",
+         [&](Connection& c, const fs::path& f) {
+             markedSave(c, f, 1);
+             Connection reader(f, nullptr);
+             reader.exec("BEGIN; SELECT count(*) FROM t");
+             markedSave(c, f, 2);
+             checkpoint(c);
+             markedSave(c, f, 3);
+             reader.exec("COMMIT");
+         },
+         3},
+        {"a save after a checkpoint cut short, its log not synced yet", "WAL",
+         [&](Connection& c, const fs::path& f) {
+             c.exec("PRAGMA synchronous = NORMAL");
+             markedSave(c, f, 1);
+             Connection reader(f, nullptr);
+             reader.exec("BEGIN; SELECT count(*) FROM t");
+             markedSave(c, f, 2);
+             checkpoint(c);  // syncs the log: 2 is on the disk
+             markedSave(c, f, 3);
+             reader.exec("COMMIT");
+         },
+         2},
+    };
+    const fs::path folder = makeTempFolder("rwtest-mark-");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / ("marked" + std::to_string(++n) + ".mdb");
+        rwtest::exec(file, std::string("PRAGMA journal_mode = ") + c.mode +
+                               "; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
+        ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+        {
+            Connection here(file, nullptr);
+            here.exec("PRAGMA wal_autocheckpoint = 0");
+            c.saves(here, file);
+            const std::optional<rwdb::CommitMark> named = recordsMark(file);
+            if (c.named) {
+                EXPECT_TRUE(named == rwdb::CommitMark({*c.named, kMarkTime + *c.named}))
+                    << (named ? named->mark : -1);
+            } else {
+                EXPECT_FALSE(named) << named->mark;
+            }
+        }
+        rwdb::stopKeepingWriteRecord(file.string());
+    }
+}
+
+// A start keeps the mark the record knew where it begins the record again, or takes the one it
+// read of the file; a copy written by a release before the mark leaves the mark the other copy
+// holds.
+TEST(WriteRecord, TheMarkOutlastsARecordBegunAgainAndAnEarlierReleasesWrite) {
+    const fs::path file = makeTempFolder("rwtest-mark-kept-") / "kept.mdb";
+    rwtest::exec(file, "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
+    ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+    {
+        Connection here(file, nullptr);
+        markedSave(here, file, 7);
+    }
+    rwdb::stopKeepingWriteRecord(file.string());
+    const rwdb::CommitMark seven{7, kMarkTime + 7}, given{9, kMarkTime + 9};
+    EXPECT_TRUE(recordsMark(file) == seven);
+    // Written by another program since: the record is begun again.
+    rwtest::exec(file, rows(1, 3000));
+    ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+    rwdb::stopKeepingWriteRecord(file.string());
+    EXPECT_TRUE(recordsMark(file) == seven);
+    rwdb::KeepFrom from;
+    from.mark = given;
+    ASSERT_EQ(rwdb::keepWriteRecord(file.string(), from), 0);
+    rwdb::stopKeepingWriteRecord(file.string());
+    EXPECT_TRUE(recordsMark(file) == given);
+    // An earlier release writes a copy whose mark block this release never wrote: the mark block
+    // of the newest copy blanked is that copy.
+    rwdb::RecordFile record(file.string());
+    ASSERT_EQ(record.open(), 0);
+    std::optional<rwdb::WriteRecord> r = record.read().record;
+    ASSERT_TRUE(r);
+    r->mark.reset();
+    ASSERT_EQ(record.write(*r), 0);
+    std::string bytes = bytesOf(rwdb::recordPath(file.string()));
+    const size_t block = (r->sequence % 2) * 4096, markAt = block + 528;
+    ASSERT_GT(bytes.size(), markAt + 64);
+    std::fill(bytes.begin() + std::ptrdiff_t(markAt), bytes.begin() + std::ptrdiff_t(markAt + 64),
+              '\0');
+    std::ofstream(rwdb::recordPath(file.string()), std::ios::binary | std::ios::trunc) << bytes;
+    const rwdb::RecordRead read = rwdb::readWriteRecord(file.string());
+    ASSERT_TRUE(read.record);
+    EXPECT_EQ(read.record->sequence, r->sequence);
+    EXPECT_FALSE(read.damaged);
+    EXPECT_TRUE(read.record->mark == given);
+}
+
+// The record file as a power cut leaves it after writes that were not synced: each block written
+// since the copy on the disk (`onDisk`, its bytes then) lost, or written only in its first sector.
+std::string afterAPowerCut(const std::string& onDisk, const std::string& now, bool firstSector) {
+    std::string left = onDisk;
+    left.resize(std::max(onDisk.size(), now.size()), '\0');
+    for (size_t at = 0; at < now.size(); at += 4096) {
+        const size_t length = std::min<size_t>(4096, now.size() - at);
+        if (now.compare(at, length, left, at, length) == 0 || !firstSector) continue;
+        left.replace(at, std::min<size_t>(512, length), now, at, std::min<size_t>(512, length));
+    }
+    return left;
+}
+
+// The record file's bytes at its last sync.
+std::string recordOnTheDisk;
+fs::path recordWatched;
+void keepWhatIsOnTheDisk(rwdb::RecordWriteStage stage) {
+    if (stage == rwdb::RecordWriteStage::OnTheDisk) recordOnTheDisk = bytesOf(recordWatched);
+}
+
+// A write of the record that is not synced never lands in the block of the copy on the disk: a
+// power cut that loses two such writes in a row, whole or but for a sector, leaves the copy that
+// was on the disk whole, whether this process or another wrote it.
+TEST(WriteRecord, TwoUnsyncedWritesLostToAPowerCutLeaveTheCopyOnTheDiskWhole) {
+    struct Case {
+        const char* name;
+        // The writes, then the power cut (`cut`), while the files are still open.
+        std::function<void(const fs::path&, const std::function<void()>& cut)> writes;
+    };
+    const auto write = [](rwdb::RecordFile& record, bool sync) {
+        rwdb::RecordFile::Lock lock(record);
+        std::optional<rwdb::WriteRecord> r = record.read().record;
+        ASSERT_TRUE(r);
+        r->heldThrough += 1;
+        ASSERT_EQ(record.write(*r, sync), 0);
+    };
+    const Case cases[] = {
+        {"two saves after a checkpoint cut short",
+         [](const fs::path& f, const std::function<void()>& cut) {
+             Connection here(f, nullptr), reader(f, nullptr);
+             here.exec("PRAGMA wal_autocheckpoint = 0; " + rows(50, 3000));
+             reader.exec("BEGIN; SELECT count(*) FROM t");
+             here.exec(rows(50, 3000));
+             here.exec("PRAGMA wal_checkpoint(PASSIVE)");  // its record synced
+             here.exec(rows(1, 3000));
+             here.exec(rows(1, 3000));
+             cut();
+             reader.exec("COMMIT");
+         }},
+        {"a synced write, then two that are not",
+         [&](const fs::path& f, const std::function<void()>& cut) {
+             rwdb::RecordFile record(f.string());
+             ASSERT_EQ(record.open(), 0);
+             write(record, true);
+             write(record, false);
+             write(record, false);
+             cut();
+         }},
+        {"an unsynced write of this process's, then one of another process's",
+         [&](const fs::path& f, const std::function<void()>& cut) {
+             rwdb::RecordFile mine(f.string()), another(f.string());
+             ASSERT_EQ(mine.open(), 0);
+             ASSERT_EQ(another.open(), 0);
+             write(mine, true);
+             write(mine, false);
+             write(another, false);
+             cut();
+         }},
+    };
+    const fs::path folder = makeTempFolder("rwtest-two-unsynced-");
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const bool firstSector : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (firstSector ? ", each block but its first sector lost" : ", lost whole"));
+            const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
+            rwtest::exec(
+                file, "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
+            ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+            recordWatched = rwdb::recordPath(file.string());
+            recordOnTheDisk.clear();
+            std::string written;
+            rwdb::setRecordWriteHook(keepWhatIsOnTheDisk);
+            c.writes(file, [&] {
+                rwdb::setRecordWriteHook(nullptr);
+                written = bytesOf(recordWatched);
+            });
+            rwdb::setRecordWriteHook(nullptr);
+            rwdb::stopKeepingWriteRecord(file.string());
+            ASSERT_FALSE(recordOnTheDisk.empty()) << "no write was synced";
+            ASSERT_NE(written, recordOnTheDisk) << "every write was synced";
+            const fs::path onDisk = folder / ("on-disk" + std::to_string(n) + ".mdb"),
+                           cut = folder / ("cut" + std::to_string(n) + ".mdb");
+            for (const fs::path& f : {onDisk, cut}) std::ofstream(f).close();
+            std::ofstream(rwdb::recordPath(onDisk.string()), std::ios::binary) << recordOnTheDisk;
+            std::ofstream(rwdb::recordPath(cut.string()), std::ios::binary)
+                << afterAPowerCut(recordOnTheDisk, written, firstSector);
+            const std::optional<rwdb::WriteRecord> was =
+                rwdb::readWriteRecord(onDisk.string()).record;
+            const std::optional<rwdb::WriteRecord> left =
+                rwdb::readWriteRecord(cut.string()).record;
+            ASSERT_TRUE(was);
+            if (!left) {
+                ADD_FAILURE() << "no whole copy is left";
+                continue;
+            }
+            EXPECT_EQ(left->sequence, was->sequence) << "not the copy that was on the disk";
+            EXPECT_EQ(left->heldThrough, was->heldThrough);
+        }
+    }
 }
 
 // A checkpoint cut short by a reader's snapshot leaves the record with the digest the whole log

@@ -1,12 +1,14 @@
 // A sealed export file of a whole working database; the contract is in SealedExport.h.
 #include "support/SealedExport.h"
 
+#include "ado/MarkTable.h"
 #include <sqlite3.h>
 
 #include <map>
 #include <set>
 
 #include "ado/Enums.h"
+#include "ado/MarkTable.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
 
@@ -48,10 +50,12 @@ void WriteSealedExport(const std::string& workingDb, const std::string& targetPa
                           "ado");
         left.insert(vb::UCase(o.name));
     }
-    // In the order of their names without regard to case.
+    // In the order of their names without regard to case; the program's mark is no table an
+    // export carries.
     std::map<std::string, std::string> tables;
     for (const DbObject& o : objects)
-        if (o.kind == DbObject::Table && !left.count(vb::UCase(o.name)))
+        if (o.kind == DbObject::Table && !left.count(vb::UCase(o.name)) &&
+            !ado::isBookkeeping(o.name))
             tables.emplace(vb::UCase(o.name), o.name);
     exchange::ExportBuild build(workingDb);
     for (const auto& [key, name] : tables) build.carry(name);

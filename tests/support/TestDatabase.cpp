@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ado/MarkTable.h"
 #include "app/exchange/Seal.h"
 #include "build/DatabaseBuilder.h"
 #include "files/WorkRecord.h"
@@ -13,6 +14,17 @@ namespace fs = std::filesystem;
 namespace rwtest {
 
 namespace {
+
+// The mark's table, as the program's first start makes it in every working database.
+void markOnce(const fs::path& file) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK && !ado::makeMarkTable(db, &rc)) rc = rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("the test database's mark could not be made: " +
+                                 std::string(sqlite3_errstr(rc)));
+}
 
 // The database built once for the process, removed when the process ends.
 class Template {
@@ -26,6 +38,7 @@ class Template {
     Template() : folder_(makeTempFolder("rwtest-db-")), file_(folder_ / "RADUZU.mdb") {
         try {
             rwdb::buildDatabase(TestDatabase::sourceDir().string(), file_.string());
+            markOnce(file_);
         } catch (...) {
             exchange::RemovePrivateFolder(folder_.string());
             throw;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "ado/Enums.h"
+#include "ado/SaveMark.h"
 #include "ado/detail/FieldType.h"
 #include "ado/detail/Names.h"
 #include "ado/detail/SqlFunctions.h"
@@ -101,7 +102,7 @@ OpenFiles& openFiles() {
 
 struct DamageAdvice {
     std::mutex lock;
-    std::function<std::string(const std::string&)> advice;
+    DamagedFileHandler advice;
 };
 
 DamageAdvice& damageAdvice() {
@@ -109,25 +110,40 @@ DamageAdvice& damageAdvice() {
     return *advice;
 }
 
-// What a user reads when SQLite finds a page of the file damaged.
-std::string damaged(const std::string& path, const std::string& sqliteWords) {
+// What a user reads when SQLite finds a page of the file damaged; the program is told first
+// (`saving`: within a transaction, which goes undone).
+std::string damaged(const std::string& path, const std::string& sqliteWords, bool saving = false) {
     std::string text = "The database file '" + path + "' is damaged (" + sqliteWords + ").";
-    std::function<std::string(const std::string&)> advice;
+    DamagedFileHandler advice;
     {
         DamageAdvice& d = damageAdvice();
         std::lock_guard<std::mutex> hold(d.lock);
         advice = d.advice;
     }
     if (advice) {
-        const std::string more = advice(path);
+        const std::string more = advice(path, saving);
         if (!more.empty()) text += "\n" + more;
     }
     return text;
 }
 
+std::atomic<int64_t> unmarked{0};
+
+// Every commit of a database that keeps the mark writes it (Database::commit); one that did not
+// is counted.
+int onCommit(void* database) {
+    auto* db = static_cast<Database*>(database);
+    if (!db->markingCommit() && hasMarkTable(db->handle())) ++unmarked;
+    return 0;
+}
+
 }  // namespace
 
-void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice) {
+int64_t unmarkedCommits() {
+    return unmarked.load();
+}
+
+void setDamagedFileHandler(DamagedFileHandler advice) {
     DamageAdvice& d = damageAdvice();
     std::lock_guard<std::mutex> hold(d.lock);
     d.advice = std::move(advice);
@@ -283,6 +299,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
     }
     if (!registerSqlFunctions(handle))
         raise("Cannot prepare the database connection: " + std::string(sqlite3_errmsg(handle)));
+    sqlite3_commit_hook(handle, onCommit, db.get());
     if (identified) db->file_ = id;
     {
         OpenFiles& files = openFiles();
@@ -331,7 +348,8 @@ void Database::fail(const std::string& shown) const {
     std::string msg = sqlite3_errmsg(db_);
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         msg = "The database is in use by another connection and stayed locked (" + msg + ")";
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) msg = damaged(path_, msg);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        msg = damaged(path_, msg, !sqlite3_get_autocommit(db_));
     raise(msg + "\nStatement: " + shown);
 }
 
@@ -480,20 +498,41 @@ const TableInfo* Database::table(std::string_view name) {
 }
 
 int Database::begin() {
-    if (level_ == 0)
+    if (level_ == 0) {
         exec("BEGIN IMMEDIATE", "BeginTrans");
-    else
+        changesAtBegin_ = sqlite3_total_changes64(db_);
+    } else
         exec("SAVEPOINT rw_" + std::to_string(level_), "BeginTrans");
     return ++level_;
 }
 
 void Database::commit() {
     if (level_ == 0) throw vb::Err(adErrIllegalOperation, "No transaction is active.", "ado");
-    if (level_ == 1)
-        exec("COMMIT", "CommitTrans");
-    else
+    if (level_ == 1) {
+        writeMark();
+        marked_ = true;
+        try {
+            exec("COMMIT", "CommitTrans");
+        } catch (...) {
+            marked_ = false;
+            throw;
+        }
+        marked_ = false;
+    } else {
         exec("RELEASE rw_" + std::to_string(level_ - 1), "CommitTrans");
+    }
     --level_;
+}
+
+void Database::writeMark() {
+    // A transaction that changed nothing commits nothing of the clerk's.
+    if (sqlite3_total_changes64(db_) == changesAtBegin_ || !hasMarkTable(db_)) return;
+    const SaveScope::Names names = SaveScope::forCommit(path_);
+    int rc = SQLITE_OK;
+    const std::optional<SaveMark> mark = ado::writeMark(db_, names.newSave, names.lea,
+                                                        names.work, &rc);
+    if (!mark) fail("the program's mark of the save (" + std::string(kMarkTable) + ")");
+    markCommitting(path_, *mark);
 }
 
 void Database::rollback() {

@@ -121,8 +121,12 @@ class Database {
     // levels, so it is all or nothing inside a caller's transaction too.
     int transactionLevel() const { return level_; }
     int begin();
+    // The outermost commit writes the program's mark first where the transaction changed rows
+    // (ado/SaveMark.h): every commit the layer makes carries it.
     void commit();
     void rollback();
+    // The layer's own commit is under way, its mark written.
+    bool markingCommit() const { return marked_; }
 
     struct FileId {
         uint64_t device = 0, inode = 0;
@@ -134,6 +138,7 @@ class Database {
     Database(sqlite3* db, std::string path);
     // No transaction, no statement lent out or running: another connection may take it over.
     bool idle() const;
+    void writeMark();
     // The one number a PRAGMA statement gives (0 without one).
     int64_t pragmaValue(const std::string& pragma);
     void buildRowsPlan(Plan& plan, Stmt& stmt, const std::string& jet);
@@ -152,14 +157,23 @@ class Database {
     std::unordered_map<std::string, std::shared_ptr<const Plan>> plans_;
     int64_t schemaVersion_ = -1;
     int level_ = 0;
+    // The mark (ado/SaveMark.h): the changes counted as the outermost transaction began, and
+    // whether the commit under way is the layer's own, its mark written.
+    int64_t changesAtBegin_ = 0;
+    bool marked_ = false;
     FileId file_;
     uint64_t number_ = 0;  // of the handle, in the order opened (DataState::handle)
 
     friend class Stmt;
 };
 
-// What ado::setDamagedFileAdvice sets (Connection.h).
-void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice);
+// What ado::setDamagedFileHandler sets (Connection.h).
+using DamagedFileHandler = std::function<std::string(const std::string& file, bool saving)>;
+void setDamagedFileHandler(DamagedFileHandler handler);
+
+// Commits of a database with the mark's table that did not write the mark (a write past the
+// layer on its handle): none in a sound program; the tests read it.
+int64_t unmarkedCommits();
 
 // All or nothing: begins on construction, rolls back on destruction unless committed.
 class Atomic {

@@ -1,6 +1,8 @@
 // Working out once per statement text what a Jet statement takes to run: its SQLite form, its
 // result columns with types and Jet's names, and how changed rows find their way back.
 
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -299,6 +301,21 @@ void Database::buildRowsPlan(Plan& plan, Stmt& stmt, const std::string& jet) {
     for (ColumnInfo& c : plan.columns) c.attributes = fieldAttributes(c);
 }
 
+namespace {
+
+// A statement that changes rows and may run inside a transaction (not VACUUM, nor a PRAGMA).
+bool writesRows(sqlite3_stmt* stmt) {
+    if (sqlite3_stmt_readonly(stmt)) return false;
+    const char* sql = sqlite3_sql(stmt);
+    while (sql && std::isspace(static_cast<unsigned char>(*sql))) ++sql;
+    for (const char* word : {"VACUUM", "PRAGMA", "ANALYZE", "REINDEX"})
+        if (sql && sqlite3_strnicmp(sql, word, static_cast<int>(std::strlen(word))) == 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 long Database::runAction(const Plan& plan, const std::string& shown,
                          const std::vector<vb::Variant>& params) {
     sqlite3_int64 before = sqlite3_total_changes64(db_);
@@ -344,9 +361,11 @@ long Database::runAction(const Plan& plan, const std::string& shown,
             while (insert.step()) {
             }
         }
+        // Counted before the commit, which adds the program's mark.
+        const long changed = static_cast<long>(sqlite3_total_changes64(db_) - before);
         work.commit();
         schemaChanged();
-        return static_cast<long>(sqlite3_total_changes64(db_) - before);
+        return changed;
     }
     bool several = plan.statements.size() > 1;
     std::unique_ptr<Atomic> work;
@@ -354,6 +373,10 @@ long Database::runAction(const Plan& plan, const std::string& shown,
     size_t used = 0;
     for (const std::string& text : plan.statements) {
         Stmt stmt = prepare(text, shown);
+        // A write on its own is a transaction of its own too, so that its commit carries the
+        // program's mark (commit()).
+        if (!work && level_ == 0 && sqlite3_get_autocommit(db_) && writesRows(stmt.get()))
+            work = std::make_unique<Atomic>(*this);
         int count = sqlite3_bind_parameter_count(stmt.get());
         std::vector<vb::Variant> mine;
         for (int i = 0; i < count && used < params.size(); ++i) mine.push_back(params[used++]);
@@ -361,8 +384,9 @@ long Database::runAction(const Plan& plan, const std::string& shown,
         while (stmt.step()) {
         }
     }
+    const long changed = static_cast<long>(sqlite3_total_changes64(db_) - before);
     if (work) work->commit();
-    return static_cast<long>(sqlite3_total_changes64(db_) - before);
+    return changed;
 }
 
 }  // namespace ado::detail

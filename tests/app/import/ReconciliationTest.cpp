@@ -124,6 +124,12 @@ TEST_F(ReconciliationWindow, MakingPermanentKeepsTheOldDatabaseAndTakesTheReconc
     EXPECT_EQ(vb::CStr(value("select CONTACT from ImportContactInfo")), "reconciled")
         << "the shared connection is open on the working database, which holds the reconciled data";
     EXPECT_EQ(contactsOf(previous), "working|");
+    // The database made permanent goes on from the one it replaced: a later moment, by its mark.
+    const std::string mark = "SELECT COMMIT_NO || ' ' || WORK FROM RW_SAVE_MARK";
+    const std::string was = rwtest::scalar(previous, mark);
+    EXPECT_EQ(rwtest::scalar(working, mark),
+              std::to_string(std::stoll(was) + 1) + " Make permanent")
+        << "the earlier one: " << was;
     size_t stamped = 0;
     for (const auto& entry : fs::directory_iterator(working.parent_path()))
         if (entry.path().filename().string().rfind("RADUZUOLD-", 0) == 0) {

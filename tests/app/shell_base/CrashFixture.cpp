@@ -40,8 +40,10 @@ std::set<std::string> names(const fs::path& folder) {
 
 std::string contents(const fs::path& db) {
     std::string out;
+    // The program's mark, which each of its commits changes, is no row of the clerk's.
     for (const std::string& table :
-         rwtest::column(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+         rwtest::column(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> "
+                            "'RW_SAVE_MARK' ORDER BY name")) {
         out += "[" + table + "]\n";
         for (const auto& row :
              rwtest::query(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid")) {

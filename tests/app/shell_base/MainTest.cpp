@@ -24,6 +24,7 @@
 #include "app/shell/Utilities.h"
 #include "app/shell/frmLogon.h"
 #include "app/shell/frmMain.h"
+#include "app/shell/frmOpenWays.h"
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
@@ -33,6 +34,7 @@
 #include "support/SqliteQuery.h"
 #include "support/Wait.h"
 #include "upgrade/JournalCheck.h"
+#include "upgrade/WriteRecord.h"
 #include "vb/Conversion.h"
 #include "vb/Procedure.h"
 #include "win/Settings.h"
@@ -451,51 +453,71 @@ TEST_F(ShellStart, AnotherCopysLogIsSetAsideNamedInANoticeAndTheStartGoesOn) {
 }
 
 // A page written over without a crash is no concern of the start's check: the first read that
-// meets it says the file is damaged and names the copies kept beside it, and the "Exception" dialog
-// says so in its main text, the file, the copies and the way back with it.
-TEST_F(ShellStart, ADamagedPageMetAfterTheStartIsNamedWithTheCopiesKeptBesideIt) {
-    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-    const fs::path old = db.dataDir() / "RADUZUOLD.mdb";
-    fs::copy_file(db.databasePath(), old);
-    rwtest::overwritePageOf(db.databasePath(), "CONTACTS");
-    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
-    app::setProgramFolder(native(db.folder()));
-    registerComponents();
-    ASSERT_EQ(app::Main(app::StartOptions{}), app::StartResult::Ran);
-
-    std::string message;
-    try {
-        app::adoUtils().Conn()->Execute(
+// meets it, in a step of the program's, shows no "Exception" box. The program closes the database,
+// checks it whole and shows the ways: with a copy kept beside it, Return takes the copy, which is
+// put in place, and the step runs again on it; with none, the program says it cannot continue and
+// ends with status 1. Either way the next start checks the file whole.
+TEST_F(ShellStart, ADamagedPageMetAtWorkShowsTheWaysAndTheStepRunsAgainOnTheCopyTaken) {
+    for (const bool copyBeside : {true, false}) {
+        SCOPED_TRACE(copyBeside ? "a copy beside it" : "no copy beside it");
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        const fs::path old = db.dataDir() / "RADUZUOLD.mdb";
+        if (copyBeside) fs::copy_file(db.databasePath(), old);
+        rwtest::overwritePageOf(db.databasePath(), "CONTACTS");
+        win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+        app::setProgramFolder(native(db.folder()));
+        registerComponents();
+        int exitCode = -1;
+        app::StartOptions options;
+        options.endProcess = [&](int code) { exitCode = code; };
+        ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+        const std::string contact =
             "SELECT CONTACT FROM CONTACTS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98765 AND "
-            "SCHOOL_ID = 0");
-    } catch (const vb::Err& e) {
-        message = e.Description;
+            "SCHOOL_ID = 0";
+        bool windowShown = false;
+        if (copyBeside)
+            presenter_.answerModal([&](forms::Form& form) {
+                auto* window = dynamic_cast<app::frmOpenWays*>(&form);
+                ASSERT_TRUE(window);
+                windowShown = true;
+                ASSERT_TRUE(rwtest::waitFor([&] { return window->WorkedOut(); }));
+                window->cmdOpen_Click();
+            });
+        presenter_.answerMsgBox(forms::vbOK);  // the copy took its place, or: cannot continue
+        int runs = 0;
+        std::string read;
+        bool done = false, ended = false;
+        try {
+            done = vb::Procedure("frmMain", "Form_Load").step([&] {
+                ++runs;
+                read =
+                    vb::CStr(app::adoUtils().Conn()->Execute(contact)->Fields().Item(0).Value());
+            });
+        } catch (const vb::Abort&) {
+            ended = true;  // the process's end, replaced here, returned
+        }
+
+        for (const auto& call : presenter_.calls())
+            EXPECT_NE(call.kind, forms::ScriptedPresenter::Kind::ErrorDialog) << "an Exception box";
+        if (!copyBeside) {
+            EXPECT_FALSE(windowShown);
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(exitCode, 1);
+            EXPECT_NE(presenter_.last().text.indexOf("No copy of it is kept beside it."), -1)
+                << presenter_.last().text.toStdString();
+            const rwdb::RecordRead record = rwdb::readWriteRecord(db.databasePath().string());
+            ASSERT_TRUE(record.record);
+            EXPECT_TRUE(record.record->checkOwed) << "the next start does not check it whole";
+            app::EndApp();
+            continue;
+        }
+        EXPECT_TRUE(windowShown);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(read, rwtest::scalar(old, contact));
+        EXPECT_EQ(rwtest::scalar(db.databasePath(), "PRAGMA integrity_check"), "ok");
+        app::EndApp();
     }
-    EXPECT_EQ(message.rfind("The database file '" + db.databasePath().string() + "' is damaged", 0),
-              0u)
-        << message;
-    EXPECT_NE(message.find("Copies of it kept beside it, newest first:\r\n" + old.string() +
-                           "\r\nTo go back to one"),
-              std::string::npos)
-        << message;
-
-    presenter_.answerError(forms::vbIgnore);
-    vb::Procedure("frmMain", "Form_Load").step([] {
-        app::adoUtils().Conn()->Execute(
-            "SELECT CONTACT FROM CONTACTS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98765 AND "
-            "SCHOOL_ID = 0");
-    });
-    ASSERT_EQ(presenter_.calls().size(), 1u);
-    EXPECT_EQ(presenter_.last().error.description,
-              "The database file " + native(db.databasePath()) +
-                  " is damaged: some of it cannot be read.\r\nCopies of it kept beside it, newest "
-                  "first:\r\n" +
-                  native(old) +
-                  "\r\nTo go back to one, end the program, move the damaged file away together "
-                  "with RADUZU.mdb-journal, RADUZU.mdb-wal and RADUZU.mdb-shm beside it (those "
-                  "that are there), then copy the one chosen to its name.");
-    EXPECT_TRUE(presenter_.last().error.detail.contains("Statement: SELECT CONTACT"));
-    app::EndApp();
 }
 
 // A working database of the layout before the residence name renames: the start upgrades it,

@@ -6,10 +6,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 
@@ -186,6 +189,52 @@ TEST_F(OpenWays, AfterAnotherProgramsByteReturnOpensEverySaveAndEscapeChangesNot
     }
 }
 
+// While the window is up, no other SQLite program opens the database: it is told the file is
+// locked. A change of the files meanwhile (by a program that is no SQLite one) brings the window
+// back with the ways worked out again, saying so; Return then opens it, the program's own
+// connection with it.
+TEST_F(OpenWays, WhileTheWindowIsUpTheDatabaseIsHeldAndAChangeBringsItBack) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    oneByteChangedAfterAKill(db);
+    const fs::path file = db.databasePath();
+    useProgramFolder(db);
+    std::string otherSaid;
+    bool otherOpened = true;
+    QString foundAgain;
+    presenter_.answerModal([&](forms::Form& form) {
+        auto& window = dynamic_cast<app::frmOpenWays&>(form);
+        ASSERT_TRUE(rwtest::waitFor([&] { return window.WorkedOut(); }));
+        {
+            rwtest::AnotherProgram other(file);
+            other.run(".timeout 0");
+            otherOpened = other.run("SELECT count(*) FROM ImportContactInfo;");
+            otherSaid = other.said();
+        }
+        // Touched as a copying program touches it: its content as it was.
+        const struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), now, 0), 0);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Return);
+    });
+    presenter_.answerModal([&](forms::Form& form) {
+        auto& window = dynamic_cast<app::frmOpenWays&>(form);
+        ASSERT_TRUE(rwtest::waitFor([&] { return window.WorkedOut(); }));
+        foundAgain = window.lblFound->Caption();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Return);
+    });
+    presenter_.answerMsgBox(forms::vbOK);
+    EXPECT_EQ(start(), app::StartResult::Ran);
+
+    EXPECT_FALSE(otherOpened) << otherSaid;
+    EXPECT_NE(otherSaid.find("database is locked"), std::string::npos) << otherSaid;
+    EXPECT_EQ(foundAgain.indexOf(QStringLiteral("The database changed while this window was up")),
+              0)
+        << foundAgain.toStdString();
+    EXPECT_TRUE(logonShown_);
+    EXPECT_EQ(rwtest::scalar(file, rowsOf(kInLog)), std::to_string(kSavesInLog));
+}
+
 // The command line's option takes the way the window would choose first, with no window.
 TEST_F(OpenWays, TheOptionTakesTheFirstWayWithNoWindow) {
     rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
@@ -345,6 +394,62 @@ TEST_F(OpenWays, ADamagedDatabaseIsPutBackFromTheCopyTheClerkChooses) {
                           (e.path().filename().string().rfind("RADUZU.mdb-as-found-", 0) == 0 &&
                            bytesOf(e.path()) == before.at("RADUZU.mdb"));
         EXPECT_TRUE(damagedKept) << "the damaged file was not kept as it was found";
+    }
+}
+
+// Every copy kept beside a damaged database is a way, however many: the list holds them all, the
+// keys reach each one the clerk may take, and where the newest copies cannot be opened the one
+// that can is chosen first and, taken, is what opens.
+TEST_F(OpenWays, EveryKeptCopyIsListedAndReachedAndTheGoodOneOpens) {
+    for (const int copies : {5, 12}) {
+        SCOPED_TRACE(std::to_string(copies) + " copies");
+        logonShown_ = false;
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        const fs::path file = db.databasePath();
+        rwtest::exec(file, saves(kInFile, kRowsInFile));
+        // The oldest copies are good, the newest three no databases, each a day newer.
+        const auto now = fs::last_write_time(file);
+        for (int i = 0; i < copies; ++i) {
+            const fs::path copy = db.dataDir() / ("RADUZU-version3-200501" +
+                                                  std::to_string(10 + i) + "-090000.mdb");
+            if (i < copies - 3)
+                fs::copy_file(file, copy);
+            else
+                std::ofstream(copy.string()) << "not a database";
+            fs::last_write_time(copy, now - std::chrono::hours(24 * (copies - i)));
+        }
+        rwtest::overwritePageOf(file, "CONTACTS");
+        rwtest::exec(file, "PRAGMA user_version = " + std::to_string(rwdb::kSchemaVersion + 1));
+        useProgramFolder(db);
+
+        size_t listed = 0, reached = 0, takeable = 0, chosenFirst = 0;
+        presenter_.answerModal([&](forms::Form& form) {
+            auto& window = dynamic_cast<app::frmOpenWays&>(form);
+            ASSERT_TRUE(rwtest::waitFor([&] { return window.WorkedOut(); }));
+            listed = window.optWay.size();
+            while (chosenFirst < listed && !window.optWay[chosenFirst]->Value()) ++chosenFirst;
+            std::set<const QWidget*> seen;
+            for (const forms::OptionButton* way : window.optWay) takeable += way->isEnabled();
+            // Down from the way chosen first, round the list.
+            for (size_t i = 0; i < 2 * listed; ++i) {
+                seen.insert(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            }
+            for (const forms::OptionButton* way : window.optWay) reached += seen.count(way);
+            // Back to the first way chosen: the newest copy that opens.
+            window.optWay[3]->setValue(true);
+            window.optWay[3]->setFocus();
+            QTest::keyClick(window.optWay[3], Qt::Key_Return);
+        });
+        presenter_.answerMsgBox(forms::vbOK);
+        EXPECT_EQ(start(), app::StartResult::Ran);
+        EXPECT_EQ(listed, size_t(copies));
+        EXPECT_EQ(chosenFirst, 3u);
+        EXPECT_EQ(takeable, size_t(copies - 3));
+        EXPECT_EQ(reached, takeable);
+        EXPECT_TRUE(logonShown_);
+        EXPECT_EQ(rwtest::scalar(file, rowsOf(kInFile)), std::to_string(kRowsInFile));
+        EXPECT_EQ(rwtest::scalar(file, "PRAGMA integrity_check"), "ok");
     }
 }
 

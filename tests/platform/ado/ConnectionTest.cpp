@@ -263,7 +263,7 @@ TEST(Connection, ADamagedPageIsNamedWithTheFileAndTheProgramsAdvice) {
     for (const std::string advice : {"", "Copies of it kept beside it: one.mdb"}) {
         SCOPED_TRACE(advice);
         std::string seen;
-        ado::setDamagedFileAdvice([&](const std::string& file) {
+        ado::setDamagedFileHandler([&](const std::string& file, bool) {
             seen = file;
             return advice;
         });
@@ -273,7 +273,7 @@ TEST(Connection, ADamagedPageIsNamedWithTheFileAndTheProgramsAdvice) {
         } catch (const vb::Err& e) {
             message = e.Description;
         }
-        ado::setDamagedFileAdvice({});
+        ado::setDamagedFileHandler({});
         const std::string named = "The database file '" + db.path + "' is damaged (";
         EXPECT_EQ(message.rfind(named, 0), 0u) << message;
         EXPECT_EQ(seen, db.path);

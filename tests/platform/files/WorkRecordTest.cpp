@@ -160,6 +160,72 @@ TEST_F(WorkRecord, AStartRemovesTheWorkOfRunsThatEndedWhereverItLiesAndNothingEl
     EXPECT_EQ(recordsOf(::getpid()), std::set<std::string>{});
 }
 
+// A start that never reaches the sweep (a database it refuses) makes a private folder of a kind
+// only once the folders of that kind that ended runs left are gone, wherever their records say
+// they lie (under the temporary folder a run had then); a live run's folder, a folder of another
+// kind and a look-alike that no record names stay.
+TEST_F(WorkRecord, AFolderOfAKindIsMadeOnceThoseOfEndedRunsAreRemoved) {
+    // A run that still runs: its folder, told through a pipe.
+    int said[2], ends[2];
+    ASSERT_EQ(::pipe(said), 0);
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t live = ::fork();
+    if (live == 0) {
+        ::close(ends[1]);
+        std::string p;
+        files::CreatePrivateFolder("rollwerk-ways-", p);
+        p += "\n";
+        char c;
+        if (::write(said[1], p.data(), p.size()) != ssize_t(p.size()) || ::read(ends[0], &c, 1))
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(said[1]);
+    ::close(ends[0]);
+    std::string running;
+    for (char c = 0; ::read(said[0], &c, 1) == 1 && c != '\n';) running += c;
+    ASSERT_TRUE(fs::is_directory(running));
+    // A run that ended, with a folder of the kind under the temporary folder it had at first and
+    // one under another, and one of another kind.
+    const fs::path then = root_ / "tmp-then";
+    fs::create_directories(then);
+    const long dead = endedRun([&] {
+        std::string p;
+        for (const fs::path& tmp : {then, tmp_}) {
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            files::CreatePrivateFolder("rollwerk-ways-", p);
+            write(fs::path(p) / "RADUZU.mdb", "a copy of the clerk's database");
+        }
+        files::CreatePrivateFolder("rollwerk-export-", p);
+        write(fs::path(p) / "export.mdb", "county data");
+    });
+    const std::string lookAlike =
+        (tmp_ / ("rollwerk-ways-" + std::to_string(dead) + "-xYz789")).string();
+    fs::create_directory(lookAlike);
+    const std::set<std::string> was = tree(root_);
+
+    std::string made;
+    ASSERT_EQ(files::CreatePrivateFolder("rollwerk-ways-", made), 0);
+
+    std::set<std::string> gone, came;
+    const std::set<std::string> now = tree(root_);
+    for (const std::string& name : was)
+        if (!now.count(name) && name.rfind("settings", 0) != 0) gone.insert(name);
+    for (const std::string& name : now)
+        if (!was.count(name) && name.rfind("settings", 0) != 0) came.insert(name);
+    // The ended run's two folders of the kind, each with its copy.
+    ASSERT_EQ(gone.size(), 4u);
+    for (const std::string& name : gone)
+        EXPECT_NE(name.find("rollwerk-ways-"), std::string::npos) << name;
+    EXPECT_TRUE(fs::is_directory(running)) << "a live run's folder went";
+    EXPECT_TRUE(fs::is_directory(lookAlike));
+    EXPECT_EQ(came, std::set<std::string>{fs::relative(made, root_).string()});
+    ::close(ends[1]);
+    ::waitpid(live, nullptr, 0);
+    ::close(said[0]);
+    EXPECT_EQ(files::RemoveWork(made), 0);
+}
+
 // A record whose work is no longer what it made is dropped, and what stands at the name is left:
 // a record cut short by the end of its run (its work was not made yet), work renamed into place
 // before its record went, a name that holds a link now.

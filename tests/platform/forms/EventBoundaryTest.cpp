@@ -4,14 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <QTimer>
 #include <stdexcept>
 
+#include "ado/Connection.h"
+#include "ado/MarkTable.h"
+#include "ado/Recordset.h"
+#include "ado/SaveMark.h"
 #include "forms/Buttons.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
 #include "forms/Presenter.h"
 #include "forms/ScriptedPresenter.h"
+#include "vb/Conversion.h"
 #include "vb/ErrorHandler.h"
 
 namespace {
@@ -123,3 +132,48 @@ TEST(EventBoundary, AnErrorIsLoggedAndItsDialogOffersNoRetry) {
 }
 
 }  // namespace
+
+// What one event sets off is one of the clerk's saves, however many commits it makes; the next
+// event's commits are the next save, named by the window the event went to.
+TEST(EventBoundary, AnEventsCommitsAreOneSave) {
+    const std::string folder = ::testing::TempDir() + "/rwforms-marks-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/marked.mdb";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE T (K LONG);", nullptr, nullptr,
+                     nullptr);
+        ado::makeMarkTable(db);
+        sqlite3_close(db);
+    }
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+    ado::setWorkDescriber([](const void* source, std::string& lea, std::string& work) {
+        const auto* widget = static_cast<const QObject*>(source);
+        work = widget ? qobject_cast<const QWidget*>(widget)->window()->windowTitle().toStdString()
+                      : "none";
+        lea = "Larchmere Unified School District";
+    });
+    forms::Form form;
+    form.setCaption("School District Attendance");
+    auto* save = new forms::CommandButton(&form);
+    save->setCaption("&Save");
+    save->Move(120, 120, 1215, 375);
+    QObject::connect(save, &forms::CommandButton::Click, [&] {
+        for (int i = 0; i < 3; ++i) conn->Execute("INSERT INTO T (K) VALUES (1)");
+    });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::mouseClick(save, Qt::LeftButton);
+
+    auto mark = conn->Execute("SELECT COMMIT_NO, SAVE_NO, WORK FROM RW_SAVE_MARK");
+    EXPECT_EQ(vb::CLng(mark->Fields().Item(0).Value()), 6);
+    EXPECT_EQ(vb::CLng(mark->Fields().Item(1).Value()), 2);
+    EXPECT_EQ(vb::CStr(mark->Fields().Item(2).Value()), "School District Attendance");
+    ado::setWorkDescriber({});
+    conn->Close();
+    std::filesystem::remove_all(folder);
+}
