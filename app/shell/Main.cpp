@@ -539,6 +539,8 @@ StartResult Main(const StartOptions& options) {
             // A page that SQLite finds damaged later, at a read, names the copies too.
             ado::setDamagedFileAdvice(
                 [](const std::string& file) { return keptCopiesAdvice(file).toStdString(); });
+            // A call that waits for another program's lock shows the wait, with Give up.
+            ShowLockWaits();
             if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile()),
                                        options.openAsItLies))
                 go = false;

@@ -9,42 +9,19 @@
 #include "TempDb.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "support/HeldDatabase.h"
 
 using adotest::TempDb;
 
 namespace {
 
-// Another program on the file: a connection of its own holding the write lock, or the whole file
-// (an exclusive transaction on a file in rollback-journal mode: no other connection reads).
-class Holder {
-  public:
-    enum Kind { WriteLock, WholeFile };
-    // The file's tables for a hold of the kind.
-    static std::string tables(Kind kind) {
-        return kind == WriteLock ? "CREATE TABLE T (ID LONG);"
-                                 : "CREATE TABLE T (ID LONG); PRAGMA journal_mode = DELETE;";
-    }
-    Holder(const std::string& path, Kind kind) {
-        sqlite3_open(path.c_str(), &db_);
-        const char* sql = kind == WriteLock ? "BEGIN IMMEDIATE; INSERT INTO T VALUES (99);"
-                                            : "BEGIN EXCLUSIVE; INSERT INTO T VALUES (99);";
-        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db_);
-    }
-    ~Holder() { letGo(); }
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-    // Its own write undone and the file let go.
-    void letGo() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
+using Held = rwtest::HeldDatabase;
 
-  private:
-    sqlite3* db_ = nullptr;
-};
+// The file's tables for a hold of the kind: one held whole is in rollback-journal mode.
+std::string tables(Held::Kind kind) {
+    return kind == Held::WriteLock ? "CREATE TABLE T (ID LONG);"
+                                   : "CREATE TABLE T (ID LONG); PRAGMA journal_mode = DELETE;";
+}
 
 // The program's side, as a test sets it: what it was asked and told.
 struct Program {
@@ -88,18 +65,18 @@ TEST(LockWait, TheProgramIsAskedAfterAQuietSecondUntilTheLockIsLetGoOrTheWaitGiv
     enum Way { LetGo, GiveUp, NotShown };
     struct Case {
         const char* name;
-        Holder::Kind hold;
+        Held::Kind hold;
         Call call;
         Way way;
         const char* says;  // a part of the error; nullptr: the call succeeds
     } cases[] = {
-        {"a write waits until the lock is let go", Holder::WriteLock, Write, LetGo, nullptr},
-        {"a write given up", Holder::WriteLock, Write, GiveUp, "was given up"},
-        {"a read of a file held whole waits", Holder::WholeFile, Read, LetGo, nullptr},
-        {"a read of a file held whole given up", Holder::WholeFile, Read, GiveUp, "was given up"},
-        {"an open of a file held whole given up", Holder::WholeFile, Open, GiveUp,
+        {"a write waits until the lock is let go", Held::WriteLock, Write, LetGo, nullptr},
+        {"a write given up", Held::WriteLock, Write, GiveUp, "was given up"},
+        {"a read of a file held whole waits", Held::WholeFile, Read, LetGo, nullptr},
+        {"a read of a file held whole given up", Held::WholeFile, Read, GiveUp, "was given up"},
+        {"an open of a file held whole given up", Held::WholeFile, Open, GiveUp,
          "was not opened: The wait for another program"},
-        {"a wait the program does not show ends at the busy timeout", Holder::WriteLock, Write,
+        {"a wait the program does not show ends at the busy timeout", Held::WriteLock, Write,
          NotShown, "stayed locked"},
     };
     const int timeoutBefore = ado::busyTimeout();
@@ -107,9 +84,9 @@ TEST(LockWait, TheProgramIsAskedAfterAQuietSecondUntilTheLockIsLetGoOrTheWaitGiv
     ado::setBusyTimeout(ado::kQuietLockWaitMs + 300);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDb db(Holder::tables(c.hold));
+        TempDb db(tables(c.hold));
         std::shared_ptr<ado::Connection> conn = c.call == Open ? nullptr : db.open();
-        Holder holder(db.path, c.hold);
+        Held holder(db.path, c.hold, "INSERT INTO T VALUES (99)");
         Program program;
         int refusedInTheWait = 0;
         program.answer = [&](int ask) {
@@ -130,7 +107,7 @@ TEST(LockWait, TheProgramIsAskedAfterAQuietSecondUntilTheLockIsLetGoOrTheWaitGiv
         // Told the wait is over once its error is read: a call the program makes then, on the
         // same connection, changes nothing of what the failed call says.
         program.onEnded = [&] {
-            if (conn && c.hold == Holder::WriteLock) conn->Execute("SELECT count(*) FROM T");
+            if (conn && c.hold == Held::WriteLock) conn->Execute("SELECT count(*) FROM T");
         };
 
         const auto began = std::chrono::steady_clock::now();
@@ -168,7 +145,7 @@ TEST(LockWait, TheProgramIsAskedAfterAQuietSecondUntilTheLockIsLetGoOrTheWaitGiv
 TEST(LockWait, AWaitInACallOnSqlitesOwnHandleEndsAtTheLayersNextCall) {
     TempDb db("CREATE TABLE T (ID LONG);");
     auto conn = db.open();
-    Holder holder(db.path, Holder::WriteLock);
+    Held holder(db.path, Held::WriteLock, "INSERT INTO T VALUES (99)");
     Program program;
     program.answer = [&](int ask) {
         if (ask == 2) holder.letGo();
