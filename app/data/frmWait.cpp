@@ -94,8 +94,9 @@ class LockWaitShown : public QObject {
         before_ = w && w->isVisible() ? w->lblMsg->Caption().toStdString() : std::string();
         // From before it shows: showing it lets events through.
         qApp->installEventFilter(this);
-        frmWait::Instance().showGiveUp(true);
         ShowWaitMsg(kLockWait);
+        // Once shown: the window system takes clicks on it as large as it is then.
+        frmWait::Instance().showGiveUp(true);
     }
 
     // Over: the notice says again what it said before, or goes.
@@ -245,7 +246,12 @@ void frmWait::showGiveUp(bool on) {
     // Told to the window system as it stands, without making the window again.
     const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowTransparentForInput, !on);
     overrideWindowFlags(flags);
-    if (QWindow* handle = windowHandle()) handle->setFlags(flags);
+    if (QWindow* handle = windowHandle()) {
+        handle->setFlags(flags);
+        // The window held modal keeps the clerk's clicks from every window but its own: Give up
+        // is the wait's own.
+        handle->setTransientParent(on ? QGuiApplication::modalWindow() : nullptr);
+    }
 }
 
 void ShowLockWaits() {

@@ -29,7 +29,8 @@ class frmWait : public forms::Form {
     forms::CommandButton* cmdGiveUp = nullptr;
 
     // Give up shown below the notice, the window taking clicks (on it) while it shows; hidden, the
-    // window is transparent to input again.
+    // window is transparent to input again. On a window shown: the window system takes clicks on
+    // it as large as it is at the call.
     void showGiveUp(bool on);
 
   private:
