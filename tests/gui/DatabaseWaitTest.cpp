@@ -60,6 +60,7 @@ TEST_F(DatabaseWait, ASaveWaitingForAnotherProgramShowsItsWaitAndGivenUpKeepsThe
             desktop_.click(giveUp(*waiting)->rect.center());
             const auto told = program_.waitForBox("not saved", boxes);
             ASSERT_TRUE(told) << "no box says the record was not saved";
+            EXPECT_EQ(program_.boxes().size(), boxes + 1) << "another box came";
             EXPECT_TRUE(told->text.contains("still on the screen")) << told->text.toStdString();
             ASSERT_TRUE(program_.waitForBoxKeys("not saved", boxes));
             EXPECT_EQ(program_.linesOf("beep", journaled), 2u) << "the digit was not dropped";

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QSpontaneKeyEvent>
 #include <QTimer>
 
 #include "ScreenFixture.h"
@@ -203,8 +205,9 @@ TEST_F(AttSdScreen, ASaveThatWaitsForAnotherProgramShowsItAndGivenUpIsNotMadeKee
         rwtest::HeldDatabase other(db_.databasePath(), rwtest::HeldDatabase::WriteLock,
                                    std::string("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 99 WHERE ") +
                                        atttest::kLea);
-        // The clerk, once the wait shows: a click on Save again, then Give up (or the other
-        // program lets go).
+        // The clerk, once the wait shows: a click on Save again and the window manager's close
+        // of the screen (refused: the screen is in the middle of its save), then Give up (or the
+        // other program lets go).
         QString said;
         QTimer clerk;
         QObject::connect(&clerk, &QTimer::timeout, [&] {
@@ -212,6 +215,9 @@ TEST_F(AttSdScreen, ASaveThatWaitsForAnotherProgramShowsItAndGivenUpIsNotMadeKee
             if (!w || !w->isVisible() || !w->cmdGiveUp->isVisible() || !said.isEmpty()) return;
             said = w->lblMsg->Caption();
             QTest::mouseClick(screen.cmdRecalculate, Qt::LeftButton);
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QApplication::sendEvent(screen.windowHandle(), &close);
             if (c.giveUp) {
                 QTest::mouseClick(w->cmdGiveUp, Qt::LeftButton);
             } else {
@@ -231,6 +237,7 @@ TEST_F(AttSdScreen, ASaveThatWaitsForAnotherProgramShowsItAndGivenUpIsNotMadeKee
         EXPECT_FALSE(w && w->isVisible()) << "the wait still shows";
         EXPECT_TRUE(!w || w->windowFlags().testFlag(Qt::WindowTransparentForInput));
         EXPECT_TRUE(reports_.empty()) << reports_.front().description;
+        EXPECT_TRUE(screen.isVisible()) << "the screen closed in the middle of its save";
         if (c.giveUp) {
             ASSERT_EQ(presenter_.calls().size(), callsBefore + 1);
             const auto& told = presenter_.last();
