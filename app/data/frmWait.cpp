@@ -108,7 +108,8 @@ class LockWaitShown : public QObject {
         frmWait* w = frmWait::Existing();
         if (!w) return;
         w->showGiveUp(false);
-        if (w->isVisible() && w->lblMsg->Caption() == QLatin1String(kLockWait)) ShowWaitMsg(before_);
+        if (w->isVisible() && w->lblMsg->Caption() == QLatin1String(kLockWait))
+            ShowWaitMsg(before_);
     }
 
     // The clerk's input but on the wait window is dropped, one beep a wait; no window closes at

@@ -294,7 +294,8 @@ bool Database::goOnWaiting(int count) {
     if (waited >= busyTimeoutMs_) return false;
     // Short steps, so that the call goes on soon after the lock is let go.
     static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25};
-    const int step = kStepsMs[std::min<size_t>(static_cast<size_t>(count), std::size(kStepsMs) - 1)];
+    const int step =
+        kStepsMs[std::min<size_t>(static_cast<size_t>(count), std::size(kStepsMs) - 1)];
     sqlite3_sleep(static_cast<int>(std::min<int64_t>(step, busyTimeoutMs_ - waited)));
     return true;
 }
@@ -312,9 +313,10 @@ void Database::endLockWait() {
 }
 
 void Database::refuseInLockWait(const std::string& shown) const {
-    raise("The database is locked by another program, and this connection waits for it in "
-          "another call.\nStatement: " +
-          shown);
+    raise(
+        "The database is locked by another program, and this connection waits for it in "
+        "another call.\nStatement: " +
+        shown);
 }
 
 std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeoutMs) {
@@ -446,6 +448,10 @@ std::string Database::failure(const std::string& shown) const {
         msg = "The database is in use by another connection and stayed locked (" + msg + ")";
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) msg = damaged(path_, msg);
     return msg + "\nStatement: " + shown;
+}
+
+void Database::fail(const std::string& shown) const {
+    raise(failure(shown));
 }
 
 Stmt Database::prepare(const std::string& sql, const std::string& shown) {

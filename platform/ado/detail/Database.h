@@ -101,6 +101,7 @@ class Database {
     Stmt prepare(const std::string& sql, const std::string& shown);
     // Runs a statement without results.
     void exec(const std::string& sql, const std::string& shown);
+    [[noreturn]] void fail(const std::string& shown) const;
 
     std::shared_ptr<const Plan> plan(const std::string& jetSql);
     // Metadata of a table or view (case-insensitive name); nullptr when there is none.

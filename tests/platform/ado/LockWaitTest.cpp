@@ -95,8 +95,8 @@ TEST(LockWait, TheProgramIsAskedAfterAQuietSecondUntilTheLockIsLetGoOrTheWaitGiv
                 try {
                     conn->Execute("SELECT count(*) FROM T");
                 } catch (const vb::Err& e) {
-                    refusedInTheWait += e.Description.find("locked by another program") !=
-                                        std::string::npos;
+                    refusedInTheWait +=
+                        e.Description.find("locked by another program") != std::string::npos;
                 }
             }
             if (c.way == GiveUp) return ado::LockWaitAnswer::GiveUp;

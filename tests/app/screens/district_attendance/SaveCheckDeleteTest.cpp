@@ -11,13 +11,13 @@
 #include "ScreenFixture.h"
 #include "ado/Connection.h"
 #include "app/data/frmWait.h"
-#include "forms/Buttons.h"
-#include "forms/Label.h"
-#include "support/HeldDatabase.h"
 #include "app/navigation/NavigationState.h"
 #include "app/screens/common/ScreenPrint.h"
 #include "app/status/ctlTabCombo.h"
+#include "forms/Buttons.h"
+#include "forms/Label.h"
 #include "forms/TabStrip.h"
+#include "support/HeldDatabase.h"
 #include "vb/Conversion.h"
 #include "vb/Strings.h"
 
@@ -202,9 +202,9 @@ TEST_F(AttSdScreen, ASaveThatWaitsForAnotherProgramShowsItAndGivenUpIsNotMadeKee
         type("ELEM_REGSCHL_KINDER", "7");
         const int beepsBefore = presenter_.beeps();
         // Another program holds the write lock, with a change of its own to the row.
-        rwtest::HeldDatabase other(db_.databasePath(), rwtest::HeldDatabase::WriteLock,
-                                   std::string("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 99 WHERE ") +
-                                       atttest::kLea);
+        rwtest::HeldDatabase other(
+            db_.databasePath(), rwtest::HeldDatabase::WriteLock,
+            std::string("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 99 WHERE ") + atttest::kLea);
         // The clerk, once the wait shows: a click on Save again and the window manager's close
         // of the screen (refused: the screen is in the middle of its save), then Give up (or the
         // other program lets go).
