@@ -114,7 +114,8 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
         });
         presenter.answerMsgBox(forms::vbOK);
         // What the clerk does in the dialog, and whether the program's wait showed, the windows
-        // painting, while a question went unanswered (in the dialog, or before it opens).
+        // painting, while a question went unanswered and the print still waited for it (nothing
+        // saved yet), in the dialog or before it opens.
         bool done = false, waitShown = false;
         QString kept;
         QTimer look, drive;
@@ -122,7 +123,8 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
         QObject::connect(&look, &QTimer::timeout, [&] {
             const app::frmWait* wait = app::frmWait::Existing();
             const bool inDialog = dialogUp() && done;
-            if (holding && wait && wait->isVisible() && inDialog == (c.clerk != Clerk::Opens))
+            if (holding && wait && wait->isVisible() && inDialog == (c.clerk != Clerk::Opens) &&
+                printouts().isEmpty())
                 waitShown = true;
         });
         look.start();
