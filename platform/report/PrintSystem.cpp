@@ -285,47 +285,94 @@ int boundWaiting(http_t*, void* data) {
     return 1;
 }
 
+// libcups's own `name`, which the program's below stands before.
+template <class F>
+F libcups(const char* name) {
+    static void* const library = [] {
+        Dl_info cups{};
+        return dladdr(reinterpret_cast<void*>(&cupsServer), &cups) != 0
+                   ? dlopen(cups.dli_fname, RTLD_NOW | RTLD_NOLOAD)
+                   : nullptr;
+    }();
+    return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+}
+
 using Connect = http_t* (*)(const char*, int, http_addrlist_t*, int, http_encryption_t, int, int,
                             int*);
+using Reconnect = int (*)(http_t*, int, int*);
+using Dests = int (*)(http_t*, cups_dest_t**);
+using Enumerate = int (*)(unsigned, int, int*, cups_ptype_t, cups_ptype_t, cups_dest_cb_t, void*);
 
-// libcups's own httpConnect2, which the program's below stands before.
 Connect libcupsConnect() {
-    static const Connect connect = [] {
-        Dl_info cups{};
-        void* library = dladdr(reinterpret_cast<void*>(&cupsServer), &cups) != 0
-                            ? dlopen(cups.dli_fname, RTLD_NOW | RTLD_NOLOAD)
-                            : nullptr;
-        return library ? reinterpret_cast<Connect>(dlsym(library, "httpConnect2")) : nullptr;
-    }();
+    static const Connect connect = libcups<Connect>("httpConnect2");
     return connect;
+}
+
+// Under a bound whose deadline has passed, what libcups would ask is not asked: it gave up.
+bool pastTheBound() {
+    ThreadBound& b = threadBound;
+    if (b.live == 0 || !b.deadline.hasExpired()) return false;
+    b.waitedOut = true;
+    return true;
+}
+
+// What is left of the thread's bound for a wait of `msec` (-1: none).
+int withinTheBound(int msec) {
+    const qint64 left = threadBound.live > 0 ? threadBound.deadline.remainingTime() : -1;
+    if (left < 0 || (msec >= 0 && msec <= left)) return msec;
+    return int(std::max<qint64>(1, left));
 }
 
 }  // namespace
 
 }  // namespace report::printsystem
 
-// Every connection libcups makes (its calls go through the process's symbols) is made here. While
-// a DefaultConnectionBound lives on the thread, one made for a question of libcups's own (the
-// driver's description of a printer, which it fetches on a connection of its own to the print
-// system's socket or a remote queue's server) connects within the bound and waits within it;
-// else it is libcups's, untouched.
+// libcups's calls to these go through the process's symbols, so the program's stand before
+// libcups's. While a DefaultConnectionBound (or a BoundScope) lives on the thread: every
+// connection libcups makes, or makes again after one broke (the driver's description of a
+// printer is fetched on one of its own, to the print system's socket or a remote queue's
+// server), connects within the bound and waits within it; its look for printers besides the print
+// system's (the network it browses for a second or more when the print system has not answered
+// about a printer, and as it lists them) is cut to what is left of the bound; and once the bound
+// has passed none of these is made. Elsewhere they are libcups's, untouched.
 extern "C" __attribute__((visibility("default"))) http_t* httpConnect2(
-    const char* host, int port, http_addrlist_t* addrlist, int family,
-    http_encryption_t encryption, int blocking, int msec, int* cancel) {
+    const char* host, int port, http_addrlist_t* addrlist, int family, http_encryption_t encryption,
+    int blocking, int msec, int* cancel) {
     using namespace report::printsystem;
     const Connect connect = libcupsConnect();
-    if (!connect) return nullptr;
-    ThreadBound& b = threadBound;
-    if (b.live == 0) return connect(host, port, addrlist, family, encryption, blocking, msec, cancel);
-    if (b.deadline.hasExpired()) {
-        b.waitedOut = true;
-        return nullptr;
-    }
-    const qint64 left = b.deadline.remainingTime();  // -1: none
-    if (left >= 0 && (msec < 0 || msec > left)) msec = int(std::max<qint64>(1, left));
-    http_t* http = connect(host, port, addrlist, family, encryption, blocking, msec, cancel);
-    if (http) httpSetTimeout(http, 0.2, &boundWaiting, &b);
+    if (!connect || pastTheBound()) return nullptr;
+    http_t* http =
+        connect(host, port, addrlist, family, encryption, blocking, withinTheBound(msec), cancel);
+    if (http && threadBound.live > 0) httpSetTimeout(http, 0.2, &boundWaiting, &threadBound);
     return http;
+}
+
+extern "C" __attribute__((visibility("default"))) int httpReconnect2(http_t* http, int msec,
+                                                                     int* cancel) {
+    using namespace report::printsystem;
+    static const Reconnect own = libcups<Reconnect>("httpReconnect2");
+    if (!own || pastTheBound()) return -1;
+    return own(http, withinTheBound(msec), cancel);
+}
+
+extern "C" __attribute__((visibility("default"))) int cupsGetDests2(http_t* http,
+                                                                    cups_dest_t** dests) {
+    using namespace report::printsystem;
+    static const Dests own = libcups<Dests>("cupsGetDests2");
+    if (dests) *dests = nullptr;
+    if (!own || pastTheBound()) return 0;
+    return own(http, dests);
+}
+
+extern "C" __attribute__((visibility("default"))) int cupsEnumDests(unsigned flags, int msec,
+                                                                    int* cancel, cups_ptype_t type,
+                                                                    cups_ptype_t mask,
+                                                                    cups_dest_cb_t cb,
+                                                                    void* user_data) {
+    using namespace report::printsystem;
+    static const Enumerate own = libcups<Enumerate>("cupsEnumDests");
+    if (!own || pastTheBound()) return 0;
+    return own(flags, withinTheBound(msec), cancel, type, mask, cb, user_data);
 }
 
 namespace report::printsystem {
@@ -461,7 +508,8 @@ DefaultConnectionBound::~DefaultConnectionBound() {
 
 bool DefaultConnectionBound::available() {
     if (!_cupsConnect || !libcupsConnect()) return false;
-    // The process's httpConnect2 is the program's, not libcups's (libcups loaded first).
+    // The process's httpConnect2, and so the rest, is the program's (not so where libcups was
+    // loaded first).
     Dl_info first{}, program{};
     return dladdr(dlsym(RTLD_DEFAULT, "httpConnect2"), &first) != 0 &&
            dladdr(reinterpret_cast<void*>(&libcupsConnect), &program) != 0 &&

@@ -145,8 +145,9 @@ class HeldPrinter {
             failure_ = "no printer \"slow\":\n" + scheduler_->lastOutput().toStdString();
             return;
         }
-        relay_ = std::make_unique<Relay>(QDir(scheduler_->folder()).filePath("relay.sock").toStdString(),
-                                         scheduler_->socket().toStdString());
+        relay_ =
+            std::make_unique<Relay>(QDir(scheduler_->folder()).filePath("relay.sock").toStdString(),
+                                    scheduler_->socket().toStdString());
         if (!relay_->listening()) {
             failure_ = "no relay before the print system";
             return;

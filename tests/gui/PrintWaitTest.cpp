@@ -436,7 +436,8 @@ TEST_F(PrintWait, APreviewsPrintDialogWithThePrintSystemFrozenSavesThePdfWithinT
 // bound as every print's wait does, the report saved as a PDF file and the clerk told, no dialog
 // shown; answering again before that, the dialog opens and is the clerk's, the keys struck during
 // the wait never given to it.
-TEST_F(PrintWait, APreviewsPrintWithThePrintSystemStoppingAsTheToolkitAsksShowsItsWaitAndDropsKeys) {
+TEST_F(PrintWait,
+       APreviewsPrintWithThePrintSystemStoppingAsTheToolkitAsksShowsItsWaitAndDropsKeys) {
     struct Case {
         const char* name;
         bool answersAgain;  // the print system answers again once the keys are struck

@@ -105,16 +105,17 @@ TEST_F(CertificatePrint, TheLetterLogSaysPerLeaWhatCameOut) {
     const std::string file =
         QDir::toNativeSeparators(QDir(temp.filePath("Printouts")).filePath(printouts().at(0)))
             .toStdString();
+    const std::string letter = "\tLEA: 98765 - Certification Letter Generated: saved as " + file +
+                               " (the print system cannot be reached)\r\n";
     EXPECT_EQ(log,
               "Certification Printing.. Date and Time Jan-12-2005 14:05:09\r\n\r\n"
-              "Certification Group: School District Attendance\r\n\r\n"
-              "\tLEA: 98765 - Certification Letter Generated: saved as " + file +
-                  " (the print system cannot be reached)\r\n"
-              "\tLEA: 98765-0123456 - Print Failed due to Error(s) in Certification Process\r\n"
-              "\t\tSchool District Attendance: its last edit check found 1 error(s)\r\n"
-              "\tLEA: 98765-0234567 - Certificate Not Found\r\n\r\n"
-              "Certification Group: Taxes\r\n\r\n\r\n\r\n"
-              "1 report(s) saved as PDF files in " +
+              "Certification Group: School District Attendance\r\n\r\n" +
+                  letter +
+                  "\tLEA: 98765-0123456 - Print Failed due to Error(s) in Certification Process\r\n"
+                  "\t\tSchool District Attendance: its last edit check found 1 error(s)\r\n"
+                  "\tLEA: 98765-0234567 - Certificate Not Found\r\n\r\n"
+                  "Certification Group: Taxes\r\n\r\n\r\n\r\n"
+                  "1 report(s) saved as PDF files in " +
                   QDir::toNativeSeparators(temp.filePath("Printouts")).toStdString() +
                   ".\r\nPrint Operation Ended: 2 report(s) not printed.");
 }

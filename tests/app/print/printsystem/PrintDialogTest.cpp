@@ -8,13 +8,13 @@
 // no job given; another printer chosen is not taken: the dialog stays on the printer it had,
 // list and pane alike, and the clerk is told, and nothing is saved unless Print is taken.
 
+#include <cups/ppd.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QTimer>
-#include <cups/ppd.h>
-#include <unistd.h>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -236,8 +236,8 @@ TEST_F(PrintDialog, TheToolkitsDialogAsksItsCallerBeforeItReadsAPrinterAndKeepsL
 // The toolkit's questions give up at the print's bound, on libcups's own connection (a
 // printer's destination) and on one libcups makes for the question (its driver's description,
 // fetched as a file), and the bound leaves no connection behind with its wait: libcups's next
-// question connects anew, in libcups's own state. A libcups whose connections the program cannot
-// bound fails here.
+// question connects anew, in libcups's own state; once the bound has passed nothing more is
+// asked. A libcups whose connections the program cannot bound fails here.
 TEST_F(PrintDialog, TheToolkitsQuestionsEndAtTheBoundAndLibcupsConnectsAnewAfterIt) {
     ASSERT_TRUE(report::printsystem::DefaultConnectionBound::available());
     rwtest::SchedulerProxy& proxy = throughProxy();
@@ -268,8 +268,7 @@ TEST_F(PrintDialog, TheToolkitsQuestionsEndAtTheBoundAndLibcupsConnectsAnewAfter
         {"its driver's description, answered", described, 0},
         {"its driver's description, unanswered on libcups's own connection", described,
          kGetPrinterAttributes},
-        {"its driver's description, unanswered on the connection made for it", described,
-         kGetFile},
+        {"its driver's description, unanswered on the connection made for it", described, kGetFile},
     };
     std::atomic<int> stopsAt{0};
     std::atomic<bool> stopped{false};
@@ -291,6 +290,32 @@ TEST_F(PrintDialog, TheToolkitsQuestionsEndAtTheBoundAndLibcupsConnectsAnewAfter
         EXPECT_TRUE(named());
         EXPECT_EQ(proxy.connections(), before + 1) << "the bound's connection was kept";
     }
+
+    // Past the bound libcups makes no connection, so asks nothing, not even for the list of
+    // printers, which it would look for on the network for seconds besides.
+    const std::function<bool()> listed = [] {
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        cupsFreeDests(count, dests);
+        return count > 0;
+    };
+    ASSERT_TRUE(listed());
+    cupsSetServer(proxy.socket().toUtf8().constData());  // no connection kept
+    std::atomic<int> asked{0};
+    proxy.setHook([&](int) {
+        ++asked;
+        return Step::Pass;
+    });
+    const int before = proxy.connections();
+    {
+        const report::printsystem::DefaultConnectionBound bound(QDeadlineTimer(0));
+        EXPECT_FALSE(named());
+        EXPECT_FALSE(described());
+        EXPECT_FALSE(listed());
+        EXPECT_TRUE(bound.waitedOut());
+    }
+    EXPECT_EQ(asked.load(), 0);
+    EXPECT_EQ(proxy.connections(), before);
     proxy.setHook({});
 }
 

@@ -152,9 +152,11 @@ TEST_F(ReportRun, ProgramsOuterLeasInnerEachJobAFileNamedInTheLog) {
     const std::string why = " (the print system cannot be reached)";
     const std::string expected =
         "\n\nSchool District Attendance\n"
-        "\tLEA: 98711\t- Number of Record(s) Saved as PDF = 1" + saved + "#" + why +
+        "\tLEA: 98711\t- Number of Record(s) Saved as PDF = 1" +
+        saved + "#" + why +
         "\n"
-        "\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1" + saved + "#" + why +
+        "\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1" +
+        saved + "#" + why +
         "\n\n\n"
         "Basic Aid Choice Attendance\n"
         "\tLEA: 98711\t- No Records to Print\n"
