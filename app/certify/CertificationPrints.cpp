@@ -186,7 +186,8 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
     ShowWaitMsg("");
     const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
                              vb::Format(vb::Variant(stamp), "hh:mm:ss") + kCrLf;
-    return FinishRunLog("Certification Printing.. Date and Time " + when + kCrLf + groups + kCrLf);
+    return FinishRunLog("Certification Printing.. Date and Time " + when + kCrLf + groups + kCrLf,
+                        LastLine::AtTheStart);
 }
 
 namespace {

@@ -553,7 +553,7 @@ void mnuNew_BlankReports_Click(frmMain& main) {
     entry += "Selected Program(s)" + kCrLf + kCrLf + programText + kCrLf;
     // Where each form went when no printer is installed, and what did not print, in print order.
     if (!state.PrintRunLog.empty()) entry += state.PrintRunLog + kCrLf;
-    entry = FinishRunLog(entry);
+    entry = FinishRunLog(entry, LastLine::AtTheStart);
     scope.end();
     ShowRunStatus(entry);
     restore();

@@ -135,15 +135,15 @@ class PrintWaitNotice {
 // The lines a run's log gets for one job, each ending in CR LF, written as the job ended (in a
 // run, at its end: JobsLine):
 //   printed: `printedLine` and the job in brackets ("(job 14 on \"Office2\")"); without a
-//     `printedLine`, "\t- <subject>: printed as job 14 on ..." (the job's own name when there is
+//     `printedLine`, "\t- <subject>: printed (job 14 on ...)" (the job's own name when there is
 //     no `subject`);
 //   still under way, or held by the print system: a line of its own, with the lead of
 //     `printedLine`, "<subject or job name>: sent to \"Office2\" as job 14, not yet printed",
 //     "...: not printed: job 14 waits at printer ..., which is stopped (...); it prints when the
 //     printer is started";
-//   saved as a PDF file: the words of report::savedText, "saved as <file> (<reason>)", on a
-//     line of its own after `printedLine` with "Printed" said "Saved as PDF"; without a
-//     `printedLine`, "\t- <subject>: saved as <file> (<reason>)";
+//   saved as a PDF file: one line, `printedLine` with "Printed" said "Saved as PDF" and the
+//     words of report::savedText after it ("...Saved as PDF = 1: saved as <file> (<reason>)");
+//     without a `printedLine`, "\t- <subject>: saved as <file> (<reason>)";
 //   not printed (refused, or aborted or cancelled by the print system): in place of
 //     `printedLine` and with its leading tabs and dash, why not (`subject`, when given, named
 //     first).

@@ -68,7 +68,7 @@ void PrintTally::Ended::count(const report::PrintOutcome& job, int at) {
     }
 }
 
-std::string PrintTally::closing() const {
+std::string PrintTally::closing(LastLine last) const {
     Ended all = ended_;
     for (const auto& [at, sentJob] : underWay_) all.count(report::Followed(sentJob), at);
     std::stable_sort(all.printers.begin(), all.printers.end(),
@@ -97,9 +97,9 @@ std::string PrintTally::closing() const {
         lines += report::chosenGoneText(gone).toStdString() +
                  (printers.empty() ? "." : "; the reports went to the default printer.") + crlf;
     }
-    if (unprinted == 0) return lines + " Print Operation Completed.";
-    return lines + " Print Operation Ended: " + std::to_string(unprinted) +
-           " report(s) not printed.";
+    lines += last == LastLine::AfterABlank ? " Print Operation " : "Print Operation ";
+    if (unprinted == 0) return lines + "Completed.";
+    return lines + "Ended: " + std::to_string(unprinted) + " report(s) not printed.";
 }
 
 namespace {
@@ -145,7 +145,7 @@ void ShowPrintJobWait(const report::Following& now) {
     showJobsWait(now.underWay, now.printed, now.underWay + now.printed);
 }
 
-std::string FinishRunLog(const std::string& log) {
+std::string FinishRunLog(const std::string& log, LastLine last) {
     report::FollowRunJobs(showFollowing);
     const std::vector<PrintEngineState::WaitingLine>& waiting = printState().waitingLines;
     std::string text;
@@ -158,7 +158,7 @@ std::string FinishRunLog(const std::string& log) {
         if (i < waiting.size()) text += waiting[i].write(ended(waiting[i].jobs));
         at = close + 1;
     }
-    return text + log.substr(at) + printState().tally.closing();
+    return text + log.substr(at) + printState().tally.closing(last);
 }
 
 void ShowRunStatus(const std::string& log) {

@@ -20,6 +20,11 @@
 
 namespace app {
 
+// How a run's last line begins, as each run's form has it: after a blank (" Print Operation
+// Completed.": the reports, the summaries, Blank Certification), or at the line's start (the
+// blank reports, the certification letters).
+enum class LastLine { AfterABlank, AtTheStart };
+
 // What the jobs of one run came to, each job as it ended (report::Followed): how many the print
 // system printed and on which printers, how many were saved as PDF files instead and where, the
 // printer chosen in Printer Setup when it was gone, and how many were not printed. A job that has
@@ -36,9 +41,10 @@ struct PrintTally {
     void add(const report::PrintOutcome& job);
     // The run's last lines: how many printed and where ("2 report(s) printed on \"Office2\"."),
     // how many were saved as PDF files and where, that the chosen printer is gone, then
-    // " Print Operation Completed.", or, when a report was not printed, " Print Operation Ended:
-    // 3 report(s) not printed." (every run's last line in these words alike).
-    std::string closing() const;
+    // "Print Operation Completed.", or, when a report was not printed, "Print Operation Ended:
+    // 3 report(s) not printed." (every run's last line in these words alike), after a blank where
+    // the run's form has one.
+    std::string closing(LastLine last = LastLine::AfterABlank) const;
 
   private:
     // The counts of the jobs that ended, each place in the run's order that decides between
@@ -63,9 +69,10 @@ using JobsWriter = std::function<std::string(const std::vector<report::PrintOutc
 std::string JobsLine(std::vector<report::PrintOutcome> jobs, JobsWriter write);
 // The run's log as the clerk reads it: the run's jobs still under way followed to their end
 // (report::FollowRunJobs), each line that waited for them written in its place, and the run's last
-// lines (PrintTally::closing) after it. While it follows them the wait window
-// says what the run waits for ("Waiting for 2 print jobs: 3 of 5 printed"), and stays up after.
-std::string FinishRunLog(const std::string& log);
+// lines (PrintTally::closing, its last line as `last` says) after it. While it follows them the
+// wait window says what the run waits for ("Waiting for 2 print jobs: 3 of 5 printed"), and stays
+// up after.
+std::string FinishRunLog(const std::string& log, LastLine last = LastLine::AfterABlank);
 
 // The wait window while a print of its own follows its job at its printer, as a run says it
 // ("Waiting for 1 print job: 0 of 1 printed"): report::setJobWaitNotice's notice.

@@ -233,8 +233,8 @@ std::string endedJobLines(const report::PrintOutcome& job, const std::string& pr
     }
     switch (job.result) {
         case Result::Printed:
-            return printedLine.empty() ? "\t- " + about + ": printed as " + jobText + crlf
-                                       : printedLine + " (" + jobText + ")" + crlf;
+            return (printedLine.empty() ? "\t- " + about + ": printed" : printedLine) + " (" +
+                   jobText + ")" + crlf;
         case Result::Waiting: {
             // Nothing came out yet: the line names the report, its job and why it waits, for
             // the clerk who goes to the printer; at a stopped printer, that it prints once the
@@ -246,11 +246,10 @@ std::string endedJobLines(const report::PrintOutcome& job, const std::string& pr
         case Result::Sent:
             return lead + about + ": " + report::sentText(job).toStdString() + crlf;
         case Result::Saved: {
+            // One line, as every line of a saved job: what was saved, then where and why.
             const std::string saved = report::savedText(job).toStdString();
-            if (printedLine.empty() && !subject.empty())
-                return "\t- " + subject + ": " + saved + crlf;
-            const std::string count = printedLine.empty() ? "" : savedWording(printedLine) + crlf;
-            return count + "\t- " + saved + crlf;
+            if (!printedLine.empty()) return savedWording(printedLine) + ": " + saved + crlf;
+            return "\t- " + (subject.empty() ? std::string() : subject + ": ") + saved + crlf;
         }
         case Result::Cancelled:
             return std::string();

@@ -4,6 +4,7 @@
 #include <cups/ppd.h>
 #include <cups/pwg.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <QLoggingCategory>
@@ -126,12 +128,10 @@ struct Session::Conversation {
 
     // Why the last step failed, in words the clerk can act on.
     QString failure() const {
-        if (!http) {
-            return (deadline.hasExpired() && tried) || answered
-                       ? QStringLiteral("the print system stopped answering")
-                       : QStringLiteral("the print system cannot be reached");
-        }
-        if (deadline.hasExpired()) return QStringLiteral("the print system stopped answering");
+        // One that never answered the session cannot be reached, however long it was waited for.
+        const QString gone = answered ? QStringLiteral("the print system stopped answering")
+                                      : QStringLiteral("the print system cannot be reached");
+        if (!http || deadline.hasExpired()) return gone;
         const ipp_status_t status = cupsLastError();
         const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
         // A connection that broke leaves no answer of the scheduler's, only the socket's error
@@ -139,10 +139,7 @@ struct Session::Conversation {
         const bool lost = httpError(http) != 0 || text.isEmpty() ||
                           text.compare(QLatin1String("Success"), Qt::CaseInsensitive) == 0 ||
                           status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        if (lost) {
-            return answered ? QStringLiteral("the print system stopped answering")
-                            : QStringLiteral("the print system cannot be reached");
-        }
+        if (lost) return gone;
         // The scheduler's own words for these are its keywords ("Forbidden"): said here. A
         // printer's list of users it refuses, or the scheduler's policy, answers either.
         if (status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHORIZED) {
@@ -245,6 +242,141 @@ PrinterState Session::printerState(const QString& printer) {
     return st;
 }
 
+// libcups's connection for the calls given none, on this thread (made when there is none).
+// Declared here, as libcups's own tools use it; weak, so that a libcups without it is seen.
+extern "C" http_t* _cupsConnect(void) __attribute__((weak));
+
+namespace {
+
+// What bounds libcups's questions on this thread while a bound lives (a BoundScope, of which each
+// DefaultConnectionBound holds one). A connection made under a bound and waited on after it gives
+// up by the bound the thread has then: at once under none.
+struct ThreadBound {
+    int live = 0;
+    QDeadlineTimer deadline;
+    std::function<void()> waiting;
+    bool waitedOut = false;
+};
+thread_local ThreadBound threadBound;
+
+// While one lives, the connections libcups makes on this thread connect and wait within its
+// deadline; `waiting` is called meanwhile as DefaultConnectionBound says.
+class BoundScope {
+  public:
+    BoundScope(QDeadlineTimer deadline, std::function<void()> waiting) : before_(threadBound) {
+        threadBound = {before_.live + 1, deadline, std::move(waiting), false};
+    }
+    ~BoundScope() { threadBound = before_; }
+    BoundScope(const BoundScope&) = delete;
+    BoundScope& operator=(const BoundScope&) = delete;
+
+  private:
+    ThreadBound before_;
+};
+
+// libcups asks this while it waits for an answer: 0 ends the wait.
+int boundWaiting(http_t*, void* data) {
+    auto* b = static_cast<ThreadBound*>(data);
+    if (b->deadline.hasExpired()) {
+        b->waitedOut = b->waitedOut || b->live > 0;
+        return 0;
+    }
+    if (b->live > 0 && b->waiting) b->waiting();
+    return 1;
+}
+
+// libcups's own `name`, which the program's below stands before.
+template <class F>
+F libcups(const char* name) {
+    static void* const library = [] {
+        Dl_info cups{};
+        return dladdr(reinterpret_cast<void*>(&cupsServer), &cups) != 0
+                   ? dlopen(cups.dli_fname, RTLD_NOW | RTLD_NOLOAD)
+                   : nullptr;
+    }();
+    return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+}
+
+using Connect = http_t* (*)(const char*, int, http_addrlist_t*, int, http_encryption_t, int, int,
+                            int*);
+using Reconnect = int (*)(http_t*, int, int*);
+using Dests = int (*)(http_t*, cups_dest_t**);
+using Enumerate = int (*)(unsigned, int, int*, cups_ptype_t, cups_ptype_t, cups_dest_cb_t, void*);
+
+Connect libcupsConnect() {
+    static const Connect connect = libcups<Connect>("httpConnect2");
+    return connect;
+}
+
+// Under a bound whose deadline has passed, what libcups would ask is not asked: it gave up.
+bool pastTheBound() {
+    ThreadBound& b = threadBound;
+    if (b.live == 0 || !b.deadline.hasExpired()) return false;
+    b.waitedOut = true;
+    return true;
+}
+
+// What is left of the thread's bound for a wait of `msec` (-1: none).
+int withinTheBound(int msec) {
+    const qint64 left = threadBound.live > 0 ? threadBound.deadline.remainingTime() : -1;
+    if (left < 0 || (msec >= 0 && msec <= left)) return msec;
+    return int(std::max<qint64>(1, left));
+}
+
+}  // namespace
+
+}  // namespace report::printsystem
+
+// libcups's calls to these go through the process's symbols, so the program's stand before
+// libcups's. While a DefaultConnectionBound (or a BoundScope) lives on the thread: every
+// connection libcups makes, or makes again after one broke (the driver's description of a
+// printer is fetched on one of its own, to the print system's socket or a remote queue's
+// server), connects within the bound and waits within it; its look for printers besides the print
+// system's (the network it browses for a second or more when the print system has not answered
+// about a printer, and as it lists them) is cut to what is left of the bound; and once the bound
+// has passed none of these is made. Elsewhere they are libcups's, untouched.
+extern "C" __attribute__((visibility("default"))) http_t* httpConnect2(
+    const char* host, int port, http_addrlist_t* addrlist, int family, http_encryption_t encryption,
+    int blocking, int msec, int* cancel) {
+    using namespace report::printsystem;
+    const Connect connect = libcupsConnect();
+    if (!connect || pastTheBound()) return nullptr;
+    http_t* http =
+        connect(host, port, addrlist, family, encryption, blocking, withinTheBound(msec), cancel);
+    if (http && threadBound.live > 0) httpSetTimeout(http, 0.2, &boundWaiting, &threadBound);
+    return http;
+}
+
+extern "C" __attribute__((visibility("default"))) int httpReconnect2(http_t* http, int msec,
+                                                                     int* cancel) {
+    using namespace report::printsystem;
+    static const Reconnect own = libcups<Reconnect>("httpReconnect2");
+    if (!own || pastTheBound()) return -1;
+    return own(http, withinTheBound(msec), cancel);
+}
+
+extern "C" __attribute__((visibility("default"))) int cupsGetDests2(http_t* http,
+                                                                    cups_dest_t** dests) {
+    using namespace report::printsystem;
+    static const Dests own = libcups<Dests>("cupsGetDests2");
+    if (dests) *dests = nullptr;
+    if (!own || pastTheBound()) return 0;
+    return own(http, dests);
+}
+
+extern "C" __attribute__((visibility("default"))) int cupsEnumDests(unsigned flags, int msec,
+                                                                    int* cancel, cups_ptype_t type,
+                                                                    cups_ptype_t mask,
+                                                                    cups_dest_cb_t cb,
+                                                                    void* user_data) {
+    using namespace report::printsystem;
+    static const Enumerate own = libcups<Enumerate>("cupsEnumDests");
+    if (!own || pastTheBound()) return 0;
+    return own(flags, withinTheBound(msec), cancel, type, mask, cb, user_data);
+}
+
+namespace report::printsystem {
+
 namespace {
 
 // The dialog's questions about one printer, shared by the thread that asks them and the one that
@@ -278,6 +410,9 @@ struct DialogQuestions {
         ippSetPort(port);
         cupsSetEncryption(encryption);
         cupsSetUser(user.constData());
+        // The driver's description comes on a connection libcups makes for it: within the
+        // deadline too, so that the thread ends by itself.
+        const BoundScope bound(deadline, {});
         if (deadline.hasExpired()) return false;
         const int msec = int(std::min<qint64>(deadline.remainingTime(), 60000));
         http_t* http = httpConnect2(server.constData(), port, nullptr, AF_UNSPEC, encryption, 1,
@@ -337,46 +472,30 @@ QString Session::askAsTheDialogDoes(const QString& printer) {
                         : QStringLiteral("the print system cannot be reached");
 }
 
-// libcups's connection for the calls given none, on this thread (made when there is none).
-// Declared here, as libcups's own tools use it; weak, so that a libcups without it is seen.
-extern "C" http_t* _cupsConnect(void) __attribute__((weak));
-
 struct DefaultConnectionBound::Bound {
     QByteArray server;  // the print system's address as the bound began
     int port = 0;
-    QDeadlineTimer deadline;
-    std::function<void()> waiting;
-    bool waitedOut = false;
-
-    // libcups asks this while it waits for an answer: 0 ends the wait.
-    static int stillWaiting(http_t*, void* data) {
-        auto* b = static_cast<Bound*>(data);
-        if (b->deadline.hasExpired()) {
-            b->waitedOut = true;
-            return 0;
-        }
-        if (b->waiting) b->waiting();
-        return 1;
-    }
+    std::optional<BoundScope> scope;
 };
 
 DefaultConnectionBound::DefaultConnectionBound(QDeadlineTimer deadline,
                                                std::function<void()> waiting) {
-    if (!_cupsConnect) {
+    if (!available()) {
         static std::once_flag said;
         std::call_once(said, [] {
-            qCWarning(lcReport) << "libcups has no _cupsConnect: the print dialog's questions to "
-                                   "the print system keep libcups's own waits";
+            qCWarning(lcReport) << "libcups has no _cupsConnect, or its connections are not made "
+                                   "through the program's: the print dialog's questions to the "
+                                   "print system keep libcups's own waits";
         });
         return;
     }
     b_ = std::make_unique<Bound>();
     b_->server = QByteArray(cupsServer());
     b_->port = ippPort();
-    b_->deadline = deadline;
-    b_->waiting = std::move(waiting);
-    // Taken here and not kept: a later call of libcups's may free it.
-    if (http_t* http = _cupsConnect()) httpSetTimeout(http, 0.2, &Bound::stillWaiting, b_.get());
+    b_->scope.emplace(deadline, std::move(waiting));
+    // Taken here and not kept: a later call of libcups's may free it. One it makes anew is made
+    // bounded.
+    if (http_t* http = _cupsConnect()) httpSetTimeout(http, 0.2, &boundWaiting, &threadBound);
 }
 
 DefaultConnectionBound::~DefaultConnectionBound() {
@@ -388,11 +507,17 @@ DefaultConnectionBound::~DefaultConnectionBound() {
 }
 
 bool DefaultConnectionBound::available() {
-    return _cupsConnect != nullptr;
+    if (!_cupsConnect || !libcupsConnect()) return false;
+    // The process's httpConnect2, and so the rest, is the program's (not so where libcups was
+    // loaded first).
+    Dl_info first{}, program{};
+    return dladdr(dlsym(RTLD_DEFAULT, "httpConnect2"), &first) != 0 &&
+           dladdr(reinterpret_cast<void*>(&libcupsConnect), &program) != 0 &&
+           first.dli_fbase == program.dli_fbase;
 }
 
 bool DefaultConnectionBound::waitedOut() const {
-    return b_ && b_->waitedOut;
+    return b_ && threadBound.waitedOut;
 }
 
 namespace {

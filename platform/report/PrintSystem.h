@@ -106,7 +106,7 @@ class Session {
     // A new deadline for the questions still to come (after a dialog the user took time over).
     void setDeadline(QDeadlineTimer deadline);
 
-    // The deadline passed while the session waited for the print system: it stopped answering.
+    // The deadline passed while the session waited for the print system.
     bool waitedOut() const;
     // The print system answered a question of the session.
     bool answered() const;
@@ -121,13 +121,11 @@ class Session {
     JobState jobState(int id);
     // What the toolkit's print dialog asks about a printer before it shows it, asked the same
     // way within the session's deadline: the printer's destination with its options and its
-    // driver's description (PPD). libcups asks a remote queue's description of that queue's own
-    // server, on a connection of its own that no deadline of the program's reaches: these
-    // questions run on a thread of their own, which the session stops waiting for at its
-    // deadline and leaves to end by itself. "" when the print system answered them (a printer it
-    // has no such printer or no driver for is an answer too), else why not, in words. (The
-    // toolkit's own questions on such a connection stay beyond any bound: they are asked only of
-    // a print system that has just answered the same.)
+    // driver's description (PPD), which libcups fetches on a connection of its own (to the print
+    // system's socket, or to a remote queue's own server). They run on a thread of their own,
+    // which the session stops waiting for at its deadline and which ends by itself at it. "" when
+    // the print system answered them (a printer it has no such printer or no driver for is an
+    // answer too), else why not, in words.
     QString askAsTheDialogDoes(const QString& printer);
     // Waits before the next look at a job: a tenth of a second, or until the deadline when that
     // comes sooner. False when the deadline has passed.
@@ -138,19 +136,25 @@ class Session {
     std::unique_ptr<Conversation> c_;
 };
 
-// While one lives, the questions libcups asks on this thread through the connection it keeps for
-// calls given none (the toolkit's print dialog asks so, on the window's thread, and waits up to a
-// minute for each answer) give up once `deadline` has passed, as a session's questions do;
-// `waiting`, when given, is called every fifth of a second a question waits meanwhile, on this
-// thread inside libcups's wait: it may let the windows paint (the program's wait without input),
-// never ask the print system. It leans on libcups's own _cupsConnect, the connection of those
-// calls (checked on libcups 2.4.2, Debian's 2.4.2-3+deb12u11, under Qt 6.4.2): the connection is
-// taken as it begins and never kept, since libcups frees it when it finds it closed and makes
-// another, which then keeps libcups's own waits; as it ends, the connection libcups keeps then,
-// whichever it is, is closed, so that libcups's next call connects anew in its own state (a
-// connection's wait cannot be set back to none). Where libcups lacks _cupsConnect, available()
-// is false and the calls keep libcups's waits. Nothing else on the thread may change the print
-// system's address (cupsSetServer) while one lives.
+// While one lives, the questions libcups asks on this thread give up once `deadline` has passed,
+// as a session's questions do: those on the connection it keeps for calls given none (the
+// toolkit's print dialog asks so, on the window's thread, and waits up to a minute for each
+// answer), and those on the connections it makes meanwhile (the driver's description of a printer
+// is fetched on one of its own), which connect within the deadline too; its look for printers on
+// the network (a second or more, as it lists them or finds a printer the print system did not
+// answer about) is cut to the deadline, and once it has passed nothing more is asked. `waiting`,
+// when given, is called every fifth of a second a question waits meanwhile, on this thread inside
+// libcups's wait: it may let the windows paint (the program's wait without input), never ask the
+// print system. It leans on libcups (checked on libcups 2.4.2, Debian's 2.4.2-3+deb12u11, under
+// Qt 6.4.2): on its own _cupsConnect, the connection of those calls, which is taken as the bound
+// begins and never kept, since libcups frees it when it finds it closed and makes another; and on
+// its own calls to httpConnect2, httpReconnect2, cupsGetDests2 and cupsEnumDests going through
+// the process's symbols, where the program's stand before libcups's, bounded on a thread with a
+// bound and libcups's own elsewhere. As it ends, the connection libcups keeps then, whichever it
+// is, is closed, so that libcups's next call connects anew in its own state (a connection's wait
+// cannot be set back to none). Where libcups lacks _cupsConnect or its calls do not reach the
+// program's, available() is false and the calls keep libcups's waits. Nothing else on the thread
+// may change the print system's address (cupsSetServer) while one lives.
 class DefaultConnectionBound {
   public:
     DefaultConnectionBound(QDeadlineTimer deadline, std::function<void()> waiting = {});

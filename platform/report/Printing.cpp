@@ -160,6 +160,7 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes) {
 namespace {
 
 constexpr const char* kStoppedAnswering = "the print system stopped answering";
+constexpr const char* kCannotBeReached = "the print system cannot be reached";
 
 // A job of the open runs that was under way when its print returned; `doc` names its document.
 struct RunJob {
@@ -393,7 +394,7 @@ bool judge(PrintOutcome& o, const printsystem::JobState& job,
 void logOutcome(const QString& doc, const PrintOutcome& o) {
     switch (o.result) {
         case PrintOutcome::Result::Printed:
-            qCInfo(lcReport).noquote() << doc << "printed as" << jobText(o);
+            qCInfo(lcReport).noquote() << doc + QStringLiteral(" printed (") + jobText(o) + ')';
             break;
         case PrintOutcome::Result::Sent:
             qCWarning(lcReport).noquote()
@@ -573,176 +574,242 @@ void setJobWaitNotice(std::function<void(const Following&)> tell) {
     jobWaitNotice() = std::move(tell);
 }
 
-PrintOutcome printDocument(const Document& doc, bool showDialog) {
-    using printsystem::Session;
-    // A print of its own follows its job within its wait; a run's prints leave theirs to the run.
-    const bool follow = runState().depth == 0;
-    Session session{QDeadlineTimer(printsystem::waitBudget())};
+namespace {
+
+// Why a run's print system is not asked again, in the words its prints said it.
+QString runWaitedOutReason() {
+    return QString::fromLatin1(runState().answered ? kStoppedAnswering : kCannotBeReached);
+}
+
+// A print without the dialog: the pages first (into a file: a long report is not held in
+// memory), then one spell asks the print system everything the job needs.
+PrintOutcome printStraight(const Document& doc, PrintOutcome o, bool follow) {
+    printsystem::Session session{QDeadlineTimer(printsystem::waitBudget())};
     joinRun(session);
     const QString chosen = win::ChosenPrinterName();
-    win::JobOptions options = win::PrinterJobOptions();
-    PrintOutcome o;
-    o.title = doc.title;
-    if (runWaitedOut()) {
-        o.unreachable = true;
-        o.reason = QString::fromLatin1(kStoppedAnswering);
-        return save(doc, o, nullptr);
-    }
-
-    if (!showDialog) {
-        // The pages first (into a file: a long report is not held in memory): then one spell
-        // asks the print system everything this job needs.
-        std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
-        if (!pdf) return failed(o, QStringLiteral("the pages could not be made"));
-        struct Answer {
-            PrintOutcome o;
-            Exchange x;
-        };
-        // The time the pages took is not the print system's.
-        session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
-        Answer a = inBusySpell([&] {
-            Answer in{o, {}};
-            const QString printer = pickPrinter(session.printers(), chosen, in.o);
-            if (printer.isEmpty()) return in;
-            in.o.printer = printer;
-            printsystem::Job job = jobOf(doc, printer, options);
-            if (!pdf->seek(0)) return in;
-            job.pdf = pdf->readAll();
-            in.x = exchange(session, job, follow);
-            return in;
-        });
-        noteWait(session);
-        if (a.o.printer.isEmpty())
-            return save(doc, a.o, options.reverse ? nullptr : std::move(pdf));
-        return outcomeOf(doc, a.o, a.x, follow);
-    }
-
-    std::shared_ptr<void> wait = dialogPrintWaits();
-    const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
+    const win::JobOptions options = win::PrinterJobOptions();
+    std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
+    if (!pdf) return failed(o, QStringLiteral("the pages could not be made"));
+    struct Answer {
+        PrintOutcome o;
+        Exchange x;
+    };
+    // The time the pages took is not the print system's.
+    session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
+    Answer a = inBusySpell([&] {
+        Answer in{o, {}};
+        const QString printer = pickPrinter(session.printers(), chosen, in.o);
+        if (printer.isEmpty()) return in;
+        in.o.printer = printer;
+        printsystem::Job job = jobOf(doc, printer, options);
+        if (!pdf->seek(0)) return in;
+        job.pdf = pdf->readAll();
+        in.x = exchange(session, job, follow);
+        return in;
+    });
     noteWait(session);
-    wait.reset();
-    QString printer = pickPrinter(system, chosen, o);
-    if (printer.isEmpty()) return save(doc, o, nullptr);
-    // The toolkit asks the print system with no bound of its own (about the printer as the
-    // printer object and the dialog are made on it, as Print is taken and as another printer is
-    // chosen): the print asks it the same first, within its own bound, and lets the toolkit ask
-    // only within that bound too, what is struck meanwhile dropped at once (one beep), never
-    // given to the dialog or to the preview after. A print system that does not answer is not
-    // left to the toolkit: as the dialog opens and on Print the report is saved as a PDF file;
-    // another printer chosen is not taken, and the clerk is told, the dialog theirs again on the
-    // printer it had. The wait shows once the print system keeps it waiting, and from Print on it
-    // lasts until the print is over.
+    if (a.o.printer.isEmpty()) return save(doc, a.o, options.reverse ? nullptr : std::move(pdf));
+    return outcomeOf(doc, a.o, a.x, follow);
+}
+
+// A print with the print dialog. The toolkit asks the print system with no bound of its own
+// (about the printer as the printer object and the dialog are made on it, as Print is taken and
+// as another printer is chosen): each time, the print asks it the same first, within its own
+// bound, and lets the toolkit ask only within that bound too. A print system that does not
+// answer is not left to the toolkit: as the dialog opens and on Print the report is saved as a
+// PDF file; another printer chosen is not taken, and the clerk is told, the dialog theirs again
+// on the printer it had. The wait shows once the print system keeps it waiting, and from Print
+// on it lasts until the print is over. From Print... until the dialog is the clerk's, while the
+// print asks its own questions and while the wait shows, what is struck is dropped at once (one
+// beep), never given to the dialog or to the preview after.
+class DialogPrint {
+  public:
     using Step = forms::PrintDialogGuard::Step;
-    bool printAnswered = true;
-    std::optional<forms::focus::KeysDropped> dropped;
-    forms::PrintDialogGuard guard;
-    guard.ask = [&](Step step, const QString& name, const std::function<void()>& toolkit) {
-        // Unanswered, these end the print: the report is saved as a PDF file.
-        const bool print = step == Step::Open || step == Step::Print;
-        dropped.emplace();
-        QTimer slow;
-        slow.setSingleShot(true);
-        QObject::connect(&slow, &QTimer::timeout, [&] {
-            if (!wait) wait = dialogPrintWaits();
+
+    DialogPrint(const Document& doc, PrintOutcome o, bool follow)
+        : doc_(doc),
+          follow_(follow),
+          session_(QDeadlineTimer(printsystem::waitBudget())),
+          o_(std::move(o)) {
+        joinRun(session_);
+        options_ = win::PrinterJobOptions();
+    }
+
+    PrintOutcome run() {
+        dropped_.emplace();
+        if (!pickThePrinter()) return save(doc_, o_, nullptr);
+        forms::PrintDialogGuard guard;
+        guard.ask = [this](Step step, const QString& name, const std::function<void()>& toolkit) {
+            return ask(step, name, toolkit);
+        };
+        guard.back = [this] {
+            wait_.reset();
+            dropped_.reset();
+        };
+        // The dialog opens on the job's printer with Printer Setup's options; what the user
+        // chooses there holds for this job only. The printer object is made on that printer
+        // alone (made without one, it would read the default printer too).
+        std::optional<QPrinter> chooser;
+        ask(Step::Open, printer_, [&] {
+            chooser.emplace(QPrinterInfo::printerInfo(printer_));
+            win::ApplyJobOptions(*chooser, options_);
         });
-        slow.start(kDialogAskShownMs);
+        if (!printAnswered_ || !chooser) return save(doc_, o_, nullptr);
+        const bool taken = forms::presenter().printerDialog(*chooser, guard);
+        // Saved only as the dialog opened or from Print, when the print system did not answer
+        // then.
+        if (!printAnswered_) return save(doc_, o_, nullptr);
+        if (!taken) {
+            o_.result = PrintOutcome::Result::Cancelled;
+            return o_;
+        }
+        return sendTheJob(*chooser);
+    }
+
+  private:
+    // The printer the dialog opens on: false when the print system has none to give (`o_` says
+    // why).
+    bool pickThePrinter() {
+        std::shared_ptr<void> wait = dialogPrintWaits();
+        const printsystem::Printers system = inBusySpell([&] { return session_.printers(); });
+        noteWait(session_);
+        printer_ = pickPrinter(system, win::ChosenPrinterName(), o_);
+        return !printer_.isEmpty();
+    }
+
+    // PrintDialogGuard::ask.
+    bool ask(Step step, const QString& name, const std::function<void()>& toolkit) {
+        if (!dropped_) dropped_.emplace();
         const QDeadlineTimer bound(printsystem::waitBudget());
-        session.setDeadline(bound);
+        session_.setDeadline(bound);
+        QString why;
         // The printer the dialog had again, after a choice the print system stopped answering
         // while the toolkit read it: the toolkit read it before, after the print's questions.
-        printsystem::PrinterState st;
-        st.found = step == Step::Restore;
-        if (!st.found) {
-            st = inBusySpell([&] {
-                printsystem::PrinterState state = session.printerState(name);
-                // What the toolkit asks besides, by the connections it opens for it.
-                if (state.found) {
-                    const QString unanswered = session.askAsTheDialogDoes(name);
-                    if (!unanswered.isEmpty()) {
-                        state.found = false;
-                        state.error = unanswered;
-                    }
-                }
-                return state;
-            });
-        }
-        noteWait(session);
-        slow.stop();
-        QString why = st.error;
-        if (st.found || st.gone) {
-            // The dialog's own checks of the choices may ask the clerk: the keys are theirs.
-            dropped.reset();
-            // What the toolkit asks now holds the window's thread: the wait shows from inside
-            // libcups's own once it lasts, and takes the keys struck from then on (the toolkit's
-            // own checks, which ask the clerk, come before it asks).
-            QElapsedTimer asking;
-            asking.start();
-            const printsystem::DefaultConnectionBound toolkitBound(bound, [&] {
-                if (wait || asking.elapsed() < kDialogAskShownMs) return;
-                wait = dialogPrintWaits();
-                if (!dropped) dropped.emplace();
-            });
-            toolkit();
-            if (!toolkitBound.waitedOut()) {
-                if (print) {
-                    printAnswered = true;
-                    o.unreachable = false;
-                    o.reason.clear();
-                }
-                return true;
-            }
+        if (step == Step::Restore || askFirst(name, why)) {
+            if (letTheToolkitAsk(step, bound, toolkit)) return true;
             why = QString::fromLatin1(kStoppedAnswering);
         }
+        return refuse(step, name, why);
+    }
+
+    // What the toolkit will ask about the printer, asked first within the print's bound: true
+    // when the print system answered (a printer it has no longer is an answer too), else `why`
+    // not.
+    bool askFirst(const QString& name, QString& why) {
+        // One that answers at once shows no wait (choosing another printer is no print yet).
+        QTimer slow;
+        slow.setSingleShot(true);
+        QObject::connect(&slow, &QTimer::timeout, [this] {
+            if (!wait_) wait_ = dialogPrintWaits();
+        });
+        slow.start(kDialogAskShownMs);
+        const printsystem::PrinterState st = inBusySpell([&] {
+            printsystem::PrinterState state = session_.printerState(name);
+            // What the toolkit asks besides, by the connections it opens for it.
+            if (state.found) {
+                const QString unanswered = session_.askAsTheDialogDoes(name);
+                if (!unanswered.isEmpty()) {
+                    state.found = false;
+                    state.error = unanswered;
+                }
+            }
+            return state;
+        });
+        noteWait(session_);
+        why = st.error;
+        return st.found || st.gone;
+    }
+
+    // What the toolkit asks now holds the window's thread: it asks within the bound, and the
+    // wait shows from inside libcups's own once it lasts, the windows painting meanwhile. False
+    // when the print system did not answer it within the bound.
+    bool letTheToolkitAsk(Step step, QDeadlineTimer bound, const std::function<void()>& toolkit) {
+        // In the dialog its own checks of the choices (on Print) may ask the clerk, and its list
+        // of printers takes their keys: the keys are theirs until the wait shows.
+        if (step != Step::Open) dropped_.reset();
+        QElapsedTimer asking;
+        asking.start();
+        const printsystem::DefaultConnectionBound toolkitBound(bound, [&] {
+            if (!wait_ && asking.elapsed() >= kDialogAskShownMs) {
+                wait_ = dialogPrintWaits();
+                if (!dropped_) dropped_.emplace();
+            }
+            if (wait_) forms::waitWithoutInput(0);
+        });
+        toolkit();
+        if (toolkitBound.waitedOut()) return false;
+        if (step == Step::Open || step == Step::Print) {
+            printAnswered_ = true;
+            o_.unreachable = false;
+            o_.reason.clear();
+        }
+        return true;
+    }
+
+    // The print system did not answer about the printer `name` (`why`): false, as the guard
+    // answers then.
+    bool refuse(Step step, const QString& name, const QString& why) {
         // The dialog ends, cancelled: the choice's refusal told the clerk why.
         if (step == Step::Restore) return false;
-        if (print) {
-            printAnswered = false;
-            o.unreachable = true;
-            o.reason = why;
+        // Unanswered, these end the print: the report is saved as a PDF file.
+        if (step == Step::Open || step == Step::Print) {
+            printAnswered_ = false;
+            o_.unreachable = true;
+            o_.reason = why;
             return false;
         }
-        dropped.reset();
-        wait.reset();
+        dropped_.reset();
+        wait_.reset();
         forms::MsgBox(QStringLiteral("The printer \"%1\" cannot be chosen now: %2.").arg(name, why),
                       forms::vbExclamation);
         return false;
-    };
-    guard.back = [&] {
-        wait.reset();
-        dropped.reset();
-    };
-    // The dialog opens on the job's printer with Printer Setup's options; what the user chooses
-    // there holds for this job only. The printer object is made on that printer alone (made
-    // without one, it would read the default printer too).
-    std::optional<QPrinter> chooser;
-    guard.ask(Step::Open, printer, [&] {
-        chooser.emplace(QPrinterInfo::printerInfo(printer));
-        win::ApplyJobOptions(*chooser, options);
-    });
-    guard.back();
-    if (!printAnswered || !chooser) return save(doc, o, nullptr);
-    const bool taken = forms::presenter().printerDialog(*chooser, guard);
-    // Saved only as the dialog opened or from Print, when the print system did not answer then.
-    if (!printAnswered) return save(doc, o, nullptr);
-    if (!taken) {
-        o.result = PrintOutcome::Result::Cancelled;
-        return o;
     }
-    if (chooser->outputFormat() == QPrinter::NativeFormat && !chooser->printerName().isEmpty())
-        printer = chooser->printerName();
-    options = win::JobOptionsOf(*chooser);
-    o.printer = printer;
-    if (!dropped) dropped.emplace();
-    if (!wait) wait = dialogPrintWaits();
-    const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
-    if (!pdf || !pdf->seek(0)) return failed(o, QStringLiteral("the pages could not be made"));
-    printsystem::Job job = jobOf(doc, printer, options);
-    job.pdf = pdf->readAll();
-    // The time the user took in the dialog is not the print system's.
-    session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
-    const Exchange x = inBusySpell([&] { return exchange(session, job, follow); });
-    noteWait(session);
-    return outcomeOf(doc, o, x, follow);
+
+    // The job as the dialog left it, to the printer chosen there.
+    PrintOutcome sendTheJob(QPrinter& chooser) {
+        if (chooser.outputFormat() == QPrinter::NativeFormat && !chooser.printerName().isEmpty())
+            printer_ = chooser.printerName();
+        options_ = win::JobOptionsOf(chooser);
+        o_.printer = printer_;
+        if (!dropped_) dropped_.emplace();
+        if (!wait_) wait_ = dialogPrintWaits();
+        const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc_, options_.reverse);
+        if (!pdf || !pdf->seek(0)) return failed(o_, QStringLiteral("the pages could not be made"));
+        printsystem::Job job = jobOf(doc_, printer_, options_);
+        job.pdf = pdf->readAll();
+        // The time the user took in the dialog is not the print system's.
+        session_.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
+        const Exchange x = inBusySpell([&] { return exchange(session_, job, follow_); });
+        noteWait(session_);
+        return outcomeOf(doc_, o_, x, follow_);
+    }
+
+    const Document& doc_;
+    const bool follow_;
+    printsystem::Session session_;
+    win::JobOptions options_;
+    PrintOutcome o_;
+    QString printer_;
+    std::shared_ptr<void> wait_;
+    std::optional<forms::focus::KeysDropped> dropped_;
+    bool printAnswered_ = true;  // the print system answered as the dialog opened and on Print
+};
+
+}  // namespace
+
+PrintOutcome printDocument(const Document& doc, bool showDialog) {
+    PrintOutcome o;
+    o.title = doc.title;
+    // A run's print system that did not answer one of its prints is not asked again.
+    if (runWaitedOut()) {
+        o.unreachable = true;
+        o.reason = runWaitedOutReason();
+        return save(doc, o, nullptr);
+    }
+    // A print of its own follows its job within its wait; a run's prints leave theirs to the run.
+    const bool follow = runState().depth == 0;
+    if (!showDialog) return printStraight(doc, o, follow);
+    return DialogPrint(doc, o, follow).run();
 }
 
 PrintRun::PrintRun() {
@@ -857,127 +924,6 @@ void ShowPrintSystemProblem(const QString& problem) {
                       QStringLiteral("reports are saved as PDF files in\r\n") +
                       QDir::toNativeSeparators(PrintoutFolder()),
                   forms::vbInformation);
-}
-
-QString savedReason(const PrintOutcome& o) {
-    if (o.unreachable) {
-        if (o.reason.contains(QLatin1String("stopped answering")))
-            return QStringLiteral("The print system stopped answering");
-        return QStringLiteral("The print system cannot be reached");
-    }
-    if (!o.noDefault) return QStringLiteral("No printer is installed");
-    if (!o.chosenGone.isEmpty())
-        return chosenGoneText(o) + QStringLiteral(" and there is no default printer");
-    return QStringLiteral("No printer is chosen in Printer Setup and there is no default printer");
-}
-
-QString savedText(const PrintOutcome& o, const QString& gap) {
-    const QString why = savedReason(o);
-    return QStringLiteral("saved as") + gap + QDir::toNativeSeparators(o.file) + gap + '(' +
-           why.left(1).toLower() + why.mid(1) + ')';
-}
-
-QString failureText(const PrintOutcome& o) {
-    const QString job = o.job > 0 ? QStringLiteral(" (job %1)").arg(o.job) : QString();
-    return QStringLiteral("Print failed on printer \"%1\"%2: %3").arg(o.printer, job, o.reason);
-}
-
-QString pdfFailureText(const QString& reason) {
-    return QStringLiteral("The PDF could not be written: ") + reason;
-}
-
-QString failedText(const PrintOutcome& o) {
-    if (o.err == errPrinter) return failureText(o);
-    QString text = pdfFailureText(o.reason);
-    if (!o.file.isEmpty()) text += QStringLiteral(" (") + QDir::toNativeSeparators(o.file) + ')';
-    return text;
-}
-
-QString jobText(const PrintOutcome& o) {
-    static const std::pair<const char*, const char*> words[] = {
-        {"sides", "printing on both sides"},
-        {"media", "the paper"},
-        {"copies", "the number of copies"},
-        {"print-color-mode", "black-and-white printing"},
-        {"orientation-requested", "the orientation"},
-        {"multiple-document-handling", "collating"},
-    };
-    QString text = QStringLiteral("job %1 on \"%2\"").arg(o.job).arg(o.printer);
-    QStringList options;
-    for (const QString& n : o.notHonoured) {
-        const QString name = n.section(QLatin1Char(' '), 0, 0);
-        QString said = name;
-        for (const auto& [option, word] : words)
-            if (name == QLatin1String(option)) said = QString::fromLatin1(word);
-        if (name == QLatin1String("media"))
-            said += QStringLiteral(" (") + printsystem::paperName(n.section(' ', 1)) + ')';
-        if (name == QLatin1String("sides") && n.section(' ', 1) == QLatin1String("one-sided"))
-            said = QStringLiteral("printing on one side");
-        options << said;
-    }
-    if (!options.isEmpty())
-        text += QStringLiteral("; the printer ignored or changed: ") +
-                options.join(QStringLiteral(", "));
-    return text;
-}
-
-QString waitingText(const PrintOutcome& o) {
-    if (o.held) {
-        return QStringLiteral("Job %1 is held at printer \"%2\" until it is released")
-            .arg(o.job)
-            .arg(o.printer);
-    }
-    QString text = QStringLiteral("Job %1 waits at printer \"%2\", which is stopped")
-                       .arg(o.job)
-                       .arg(o.printer);
-    if (!o.reason.isEmpty()) text += QStringLiteral(" (") + o.reason + ')';
-    return text;
-}
-
-QString whenItPrints(const PrintOutcome& o) {
-    return o.held ? QStringLiteral("it prints once it is released")
-                  : QStringLiteral("it prints when the printer is started");
-}
-
-namespace {
-
-// The message of a single print whose job waits: waitingText and when it will print.
-QString waitingNotice(const PrintOutcome& o) {
-    return waitingText(o) + QStringLiteral("; ") + whenItPrints(o) + '.';
-}
-
-}  // namespace
-
-QString sentText(const PrintOutcome& o) {
-    return QStringLiteral("sent to \"%1\" as job %2, not yet printed").arg(o.printer).arg(o.job);
-}
-
-QString printNotice(const PrintOutcome& o, const QString& what) {
-    using Result = PrintOutcome::Result;
-    const QString the = QStringLiteral("The ") + what;
-    switch (o.result) {
-        case Result::Saved:
-            return the + QStringLiteral(" was ") + savedText(o, QStringLiteral("\r\n"));
-        case Result::Waiting:
-            return waitingNotice(o);
-        case Result::Sent:
-            return the + QStringLiteral(" was ") + sentText(o) + '.';
-        // Printed, but not as asked: the clerk learns how before finding the pages.
-        case Result::Printed:
-            return o.notHonoured.isEmpty()
-                       ? QString()
-                       : the + QStringLiteral(" was printed as ") + jobText(o) + '.';
-        case Result::Failed:
-            return failedText(o);
-        case Result::Cancelled:
-            break;
-    }
-    return QString();
-}
-
-QString chosenGoneText(const PrintOutcome& o) {
-    return QStringLiteral("The printer chosen in Printer Setup, \"%1\", is no longer installed")
-        .arg(o.chosenGone);
 }
 
 }  // namespace report

@@ -110,11 +110,12 @@ struct Following;
 void setJobWaitNotice(std::function<void(const Following&)> tell);
 
 // The prints of one command (a report run, the reports of one screen): while one lives, a print
-// system that stopped answering one of its jobs (its wait ran out) is not asked again by the
-// rest, which are saved as PDF files at once, said "the print system stopped answering"; the
-// command waits for the print system once, never once per report. A print system that refuses
-// or cannot be reached is asked anew by each job: that costs no wait. Runs nest: the outermost
-// one ends what they learnt. On the window's thread only.
+// system that did not answer one of its jobs (its wait ran out) is not asked again by the rest,
+// which are saved as PDF files at once, said as that one was ("the print system stopped
+// answering", or "cannot be reached" when it never answered the run); the command waits for the
+// print system once, never once per report. A print system that refuses, or that no connection
+// reaches at all, is asked anew by each job: that costs no wait. Runs nest: the outermost one
+// ends what they learnt. On the window's thread only.
 //
 // A job of a run that the print system has taken, and not yet ended, is Sent when its print
 // returns: the run goes on with its next report. After its last report the outermost run
@@ -176,7 +177,8 @@ QString pdfFailureText(const QString& reason);
 // What a failed job's message says: failureText, or for a PDF file pdfFailureText and the file.
 QString failedText(const PrintOutcome& outcome);
 // "job 14 on \"X\"", and what the printer did not honour ("; the printer ignored or changed:
-// two-sided printing") (Printed, Waiting).
+// two-sided printing") (Printed, Waiting); a job printed is said with it in brackets after the
+// words that say it printed ("printed (job 14 on \"X\")"), in every line and message alike.
 QString jobText(const PrintOutcome& outcome);
 // "Job 14 waits at printer \"X\", which is stopped (jammed; a warning: out of paper; the reason
 // given: <message>)", the printer's state in words (printsystem::stateInWords, its "paused" being
@@ -189,7 +191,8 @@ QString whenItPrints(const PrintOutcome& outcome);
 QString sentText(const PrintOutcome& outcome);
 // What the clerk is told after a single print of `what` ("report", "status"), "" when nothing:
 // where its PDF file is and why ("The report was saved as", savedText), that its job waits or is
-// not yet printed, how the printer printed it when not as asked, or why it failed.
+// not yet printed, how the printer printed it when not as asked ("The report was printed
+// (jobText)."), or why it failed.
 QString printNotice(const PrintOutcome& outcome, const QString& what);
 // "The printer chosen in Printer Setup, \"Y\", is no longer installed" (chosenGone set).
 QString chosenGoneText(const PrintOutcome& outcome);

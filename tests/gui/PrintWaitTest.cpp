@@ -7,13 +7,16 @@
 // (the county office's choice of report) shows its question uncovered and takes the keys typed to
 // it; Blank Certification's Status window survives an Escape struck during its wait. The Status
 // window's Print and a report preview's wait under the same notice; a preview's print dialog
-// whose print system freezes while it is up saves the report as a PDF file within that wait, and
+// whose print system freezes while it is up, or as the toolkit asks about the printer before it
+// opens, saves the report as a PDF file within that wait, the keys struck meanwhile dropped, and
 // with the print system answering, its printer chosen and its own checks are as they were.
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <atomic>
 #include <filesystem>
+#include <string_view>
 
 #include "gui/DesktopWalk.h"
 #include "gui/HeldPrinter.h"
@@ -421,6 +424,83 @@ TEST_F(PrintWait, APreviewsPrintDialogWithThePrintSystemFrozenSavesThePdfWithinT
             << "the preview is not the clerk's again after its print";
         EXPECT_TRUE(desktop_.exists(preview->id))
             << "the Escape struck during the wait closed the preview";
+        EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
+        EXPECT_EQ(printer_.scheduler().jobs().size(), jobs) << "a job went to a printer";
+    }
+}
+
+// The print system stops as the toolkit fetches the printer's driver description for a preview's
+// Print..., just after the program's own questions about the printer were answered: the wait
+// shows and says it waits for the print system, and Return and Escape struck meanwhile, which
+// would answer the dialog, are dropped with one beep. Stopped for good, the wait ends within its
+// bound as every print's wait does, the report saved as a PDF file and the clerk told, no dialog
+// shown; answering again before that, the dialog opens and is the clerk's, the keys struck during
+// the wait never given to it.
+TEST_F(PrintWait,
+       APreviewsPrintWithThePrintSystemStoppingAsTheToolkitAsksShowsItsWaitAndDropsKeys) {
+    struct Case {
+        const char* name;
+        bool answersAgain;  // the print system answers again once the keys are struck
+    };
+    const Case cases[] = {{"stopped for good", false}, {"answering again", true}};
+    std::optional<Window> screen, preview;
+    ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
+    const size_t jobs = printer_.scheduler().jobs().size();
+    const std::filesystem::path printouts = program_.folder() / "Printouts";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The driver's description is fetched by the program's own questions first, then by the
+        // toolkit as it makes the printer: the print system stops at that one.
+        std::atomic<int> fetched{0};
+        printer_.relay().setBefore([&](std::string_view request) {
+            if (request.starts_with("GET ") && request.find(".ppd ") != std::string_view::npos &&
+                ++fetched == 2)
+                printer_.scheduler().hold(true);
+        });
+        const size_t journaled = program_.journal().size();
+        const size_t boxes = program_.boxes().size();
+        const size_t saved = filesIn(printouts);
+        desktop_.key("ctrl+p", 5);
+        const bool said = waitSaid("Waiting for the print system", journaled);
+        if (said) desktop_.key("Return Escape", 5);
+        std::optional<Box> box;
+        std::optional<Window> dialog;
+        if (!c.answersAgain && said) {
+            // The print system's bound (20 s) and the default wait after it.
+            box = program_.waitForBox("The report was saved as", boxes, 20000 + kWaitMs);
+        } else if (said) {
+            // The keys are the X server's before it answers again: struck during the wait.
+            EXPECT_TRUE(printer_.scheduler().hold(false));
+            dialog = desktop_.waitForWindow(QRegularExpression("^Print$"));
+        }
+        EXPECT_TRUE(printer_.scheduler().hold(false));
+        printer_.relay().setBefore({});
+        ASSERT_TRUE(said) << "the wait does not say it waits for the print system";
+        EXPECT_GE(fetched.load(), 2) << "the toolkit fetched no driver's description";
+        if (c.answersAgain) {
+            ASSERT_TRUE(dialog) << "no print dialog once the print system answered again";
+            ASSERT_TRUE(desktop_.waitActive(dialog->id));
+            // The clerk's own key in it, which comes after anything struck before: the Options.
+            desktop_.key("alt+o", 5);
+            EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+                return s.control(dialog->id, "pagesRadioButton") != nullptr;
+            })) << "the dialog does not take the clerk's keys";
+            EXPECT_TRUE(desktop_.exists(dialog->id)) << "a key struck during the wait closed it";
+            EXPECT_TRUE(waitFor([&] { return program_.linesOf("beep", journaled) > 0; }))
+                << "the keys struck during the wait were not dropped with a beep";
+            desktop_.key("Escape", 5);
+            EXPECT_TRUE(waitFor([&] { return !desktop_.exists(dialog->id); }));
+        } else {
+            ASSERT_TRUE(box) << "the wait did not end with the clerk told";
+            EXPECT_TRUE(box->text.endsWith("(the print system stopped answering)"))
+                << box->text.toStdString();
+            EXPECT_EQ(filesIn(printouts), saved + 1) << "the report was not saved as a PDF file";
+            EXPECT_TRUE(desktop_.windows(QRegularExpression("^Print$")).empty())
+                << "a print dialog showed";
+            ASSERT_TRUE(program_.answerBox("The report was saved as", boxes));
+        }
+        EXPECT_TRUE(program_.waitActiveInProgram(preview->id))
+            << "the preview is not the clerk's again after its print";
         EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
         EXPECT_EQ(printer_.scheduler().jobs().size(), jobs) << "a job went to a printer";
     }

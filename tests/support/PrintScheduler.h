@@ -323,10 +323,12 @@ class SchedulerProxy {
     enum class Step { Pass, Hold, Cut };
     // What to do with a request the program has sent and the proxy has not passed on yet (its
     // IPP operation: 0x0005 Create-Job, 0x0006 Send-Document, 0x0009 Get-Job-Attributes,
-    // 0x000B Get-Printer-Attributes): pass it, hold it (asked again a moment later), or cut the
-    // connection. Bytes that begin no request (a document's data) always pass. The hook runs on
-    // the proxy's thread.
+    // 0x000B Get-Printer-Attributes; kGetFile for a file asked by HTTP GET, as a printer's driver
+    // description is): pass it, hold it (asked again a moment later), or cut the connection.
+    // Bytes that begin no request (a document's data) always pass. The hook runs on the proxy's
+    // thread.
     using Hook = std::function<Step(int operation)>;
+    static constexpr int kGetFile = 0x10000;
     void setHook(Hook hook) {
         QMutexLocker lock(&mutex_);
         hook_ = std::move(hook);
@@ -457,8 +459,11 @@ class SchedulerProxy {
     }
     void pass(Pair& pair) {
         if (pair.pending.isEmpty() || !pair.client || !pair.up) return;
-        const bool request = pair.pending.startsWith("POST ");
-        const int op = request ? operation(pair.pending) : -1;
+        const bool ipp = pair.pending.startsWith("POST ");
+        const bool request = ipp || pair.pending.startsWith("GET ");
+        const int op = ipp                                 ? operation(pair.pending)
+                       : pair.pending.contains("\r\n\r\n") ? kGetFile
+                                                           : -1;
         // The rest of a request's head comes at once: wait for it.
         if (request && op < 0) return;
         Hook hook;
@@ -468,7 +473,7 @@ class SchedulerProxy {
         }
         switch (hook && request ? hook(op) : Step::Pass) {
             case Step::Pass:
-                if (request) {
+                if (ipp) {
                     Answer answer;
                     {
                         QMutexLocker lock(&mutex_);

@@ -99,24 +99,25 @@ TEST_F(CertificatePrint, TheLetterLogSaysPerLeaWhatCameOut) {
     const std::string log = app::PrintCertificationLetters(
         gp, leas, screens, vb::Date::fromParts(2005, 1, 12, 14, 5, 9));
     ASSERT_EQ(printouts().size(), 1);
-    // The page saved in place of a printer is named under its LEA; the refused pair names its
+    // The page saved in place of a printer is named on its LEA's line; the refused pair names its
     // screen and the reason under the line the run has always written, and it and the pair
     // without a certificate are letters the run did not print.
     const std::string file =
         QDir::toNativeSeparators(QDir(temp.filePath("Printouts")).filePath(printouts().at(0)))
             .toStdString();
+    const std::string letter = "\tLEA: 98765 - Certification Letter Generated: saved as " + file +
+                               " (the print system cannot be reached)\r\n";
     EXPECT_EQ(log,
               "Certification Printing.. Date and Time Jan-12-2005 14:05:09\r\n\r\n"
-              "Certification Group: School District Attendance\r\n\r\n"
-              "\tLEA: 98765 - Certification Letter Generated\r\n"
-              "\t- saved as " + file + " (the print system cannot be reached)\r\n"
-              "\tLEA: 98765-0123456 - Print Failed due to Error(s) in Certification Process\r\n"
-              "\t\tSchool District Attendance: its last edit check found 1 error(s)\r\n"
-              "\tLEA: 98765-0234567 - Certificate Not Found\r\n\r\n"
-              "Certification Group: Taxes\r\n\r\n\r\n\r\n"
-              "1 report(s) saved as PDF files in " +
+              "Certification Group: School District Attendance\r\n\r\n" +
+                  letter +
+                  "\tLEA: 98765-0123456 - Print Failed due to Error(s) in Certification Process\r\n"
+                  "\t\tSchool District Attendance: its last edit check found 1 error(s)\r\n"
+                  "\tLEA: 98765-0234567 - Certificate Not Found\r\n\r\n"
+                  "Certification Group: Taxes\r\n\r\n\r\n\r\n"
+                  "1 report(s) saved as PDF files in " +
                   QDir::toNativeSeparators(temp.filePath("Printouts")).toStdString() +
-                  ".\r\n Print Operation Ended: 2 report(s) not printed.");
+                  ".\r\nPrint Operation Ended: 2 report(s) not printed.");
 }
 
 TEST(CertificationReadyRule, ExportedAfterACleanCheckAndAfterAnyImportOrSaysWhatIsMissing) {

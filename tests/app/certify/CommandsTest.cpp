@@ -65,11 +65,11 @@ TEST_F(CertificationCommands, TheLetterRunWantsMarkedLeasAndProgramsAndShowsItsL
     // The status window shows the log's lines.
     std::erase(log, '\r');
     EXPECT_NE(log.find("Certification Group: School District Attendance\n\n"
-                       "\tLEA: 98765 - Certification Letter Generated\n"),
+                       "\tLEA: 98765 - Certification Letter Generated"),
               std::string::npos)
         << log;
     // The two other marked screens have no records: their letters are not printed.
-    EXPECT_TRUE(log.ends_with("\n Print Operation Ended: 2 report(s) not printed.")) << log;
+    EXPECT_TRUE(log.ends_with("\nPrint Operation Ended: 2 report(s) not printed.")) << log;
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(QDir(printouts_.path()).entryList({"rptCertPage*.pdf"}, QDir::Files).size(), 1);
 }

@@ -252,9 +252,10 @@ TEST_F(AttSdPrint, AReportRunWithoutAPrinterWritesAPdfAndLogsWhereItIs) {
     const QStringList files = QDir(temp.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     const std::string log = app::printState().PrintRunLog;
-    EXPECT_EQ(log.rfind("\t- Number of Record(s) Saved as PDF = 1\r\n", 0), 0u) << log;
-    EXPECT_NE(log.find("saved as"), std::string::npos) << log;
-    EXPECT_NE(log.find(files[0].toStdString()), std::string::npos) << log;
+    // One line: the count, the file and why (no print system answers here).
+    const QString file = QDir::toNativeSeparators(temp.filePath("Printouts/" + files[0]));
+    EXPECT_EQ(log, "\t- Number of Record(s) Saved as PDF = 1: saved as " + file.toStdString() +
+                       " (the print system cannot be reached)\r\n");
     const QString text = pdfText(QDir(temp.filePath("Printouts")).filePath(files[0]));
     EXPECT_TRUE(text.contains("A-1 Kindergarten 1,234.50")) << text.toStdString();
 }

@@ -69,7 +69,7 @@ TEST_F(SmallSchoolPrints, EachPrintPreviewsLogsOrSaysItHasNoRows) {
         state.PrintRunLog.clear();
         c.print(98765);
         EXPECT_TRUE(QString::fromStdString(state.PrintRunLog)
-                        .contains("-  Number of Record(s) Saved as PDF = 2\r\n"))
+                        .contains("-  Number of Record(s) Saved as PDF = 2: saved as "))
             << state.PrintRunLog;
     }
     EXPECT_TRUE(errors.empty()) << errors.front();

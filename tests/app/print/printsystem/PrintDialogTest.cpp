@@ -1,12 +1,15 @@
 // The toolkit's own print dialog over a print system that stops answering about the printer
 // chosen: at the program's own questions about it or right after, when the toolkit asks the same
-// (as the dialog is made on it, as it reads the printer chosen, and as Print takes the choices).
-// The toolkit waits a minute for each answer on the window's thread; the program asks first,
-// within its own bound, and lets the toolkit ask only within that bound too. On Print the wait
-// shows while the toolkit asks, and the report is saved as a PDF file within the bound, no job
-// given; another printer chosen is not taken: the dialog stays on the printer it had, list and
-// pane alike, and the clerk is told, and nothing is saved unless Print is taken.
+// (as the printer object and the dialog are made on it, as it reads the printer chosen, and as
+// Print takes the choices), its driver's description among them. The toolkit waits a minute for
+// each answer on the window's thread; the program asks first, within its own bound, and lets the
+// toolkit ask only within that bound too. As the dialog opens and on Print the wait shows while
+// the toolkit asks, the windows painting, and the report is saved as a PDF file within the bound,
+// no job given; another printer chosen is not taken: the dialog stays on the printer it had,
+// list and pane alike, and the clerk is told, and nothing is saved unless Print is taken.
 
+#include <cups/ppd.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QPrintDialog>
@@ -28,6 +31,7 @@ using namespace printsystemtest;
 using Step = rwtest::SchedulerProxy::Step;
 
 constexpr int kGetPrinterAttributes = 0x000B;
+constexpr int kGetFile = rwtest::SchedulerProxy::kGetFile;
 
 // The tests' presenter, but for the print dialog: the toolkit's own.
 struct ToolkitsPrintDialog : rwtest::TestPresenter {
@@ -51,56 +55,77 @@ class PrintDialog : public PrintSystem {
 
 TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheToolkit) {
     rwtest::SchedulerProxy& proxy = throughProxy();
+    // What the clerk does: Print... on the preview (the dialog opens, unless the print system
+    // stops answering first), Print in the dialog, or the printer "second" chosen in it.
+    enum class Clerk { Opens, Prints, Chooses };
     struct Case {
         const char* name;
-        bool print;    // Print taken, else the printer "second" chosen
-        int answered;  // how many questions about a printer the print system answers after it
+        Clerk clerk;
+        int op;        // the kind of question the print system stops answering
+        int answered;  // how many of that kind it answers after the clerk's step
     };
-    // The program asks three questions about a printer before the toolkit asks: its state, its
-    // destination and its driver's description.
+    // The program asks three questions about a printer before the toolkit asks (its state, its
+    // destination and its driver's description, which is then fetched as a file); the toolkit
+    // asks the last two so as it makes the printer object, its engine and the dialog, as Print
+    // takes the choices and as another printer is chosen.
     const Case cases[] = {
-        {"Print, unanswered at once", true, 0},
-        {"Print, unanswered right after the program's first question", true, 1},
-        {"Print, unanswered as the toolkit asks", true, 3},
-        {"another printer, unanswered at once", false, 0},
-        {"another printer, unanswered right after the program's first question", false, 1},
+        {"Print..., unanswered as the toolkit fetches the driver's description", Clerk::Opens,
+         kGetFile, 1},
+        {"Print..., unanswered as the toolkit makes the dialog", Clerk::Opens, kGetFile, 4},
+        {"Print, unanswered at once", Clerk::Prints, kGetPrinterAttributes, 0},
+        {"Print, unanswered right after the program's first question", Clerk::Prints,
+         kGetPrinterAttributes, 1},
+        {"Print, unanswered as the toolkit asks", Clerk::Prints, kGetPrinterAttributes, 3},
+        {"Print, unanswered as the toolkit fetches the driver's description", Clerk::Prints,
+         kGetFile, 1},
+        {"another printer, unanswered at once", Clerk::Chooses, kGetPrinterAttributes, 0},
+        {"another printer, unanswered right after the program's first question", Clerk::Chooses,
+         kGetPrinterAttributes, 1},
         // The toolkit read the printer chosen in part: the dialog cannot read the one it had
         // again either, and ends, cancelled.
-        {"another printer, unanswered as the toolkit asks", false, 3},
+        {"another printer, unanswered as the toolkit asks", Clerk::Chooses, kGetPrinterAttributes,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const QString& f : printouts()) QFile::remove(temp_.filePath("Printouts/" + f));
         const size_t jobsBefore = jobs().size();
-        // From the step on, the print system answers `answered` questions about a printer and
-        // then none (held; let go a while later, so that a fault costs a wait, not the run).
-        std::atomic<bool> stepped{false};
+        // From the step on, the print system answers `answered` questions of the kind and then
+        // none (held; let go a while later, so that a fault costs a wait, not the run).
+        std::atomic<bool> stepped{false}, holding{false};
         std::atomic<int> left{c.answered};
         QDeadlineTimer giveUp(QDeadlineTimer::Forever);
         proxy.setHook([&](int op) {
-            if (!stepped || op != kGetPrinterAttributes) return Step::Pass;
+            if (!stepped || op != c.op) return Step::Pass;
             if (left > 0) {
                 --left;
                 return Step::Pass;
             }
+            holding = true;
             if (giveUp.isForever()) giveUp.setRemainingTime(15000);
             return giveUp.hasExpired() ? Step::Pass : Step::Hold;
         });
 
         ToolkitsPrintDialog presenter;
-        presenter.answerModal([](forms::Form& form) {
+        presenter.answerModal([&](forms::Form& form) {
+            stepped = c.clerk == Clerk::Opens;
             dynamic_cast<report::PreviewWindow&>(form).Print();
             form.Hide();
         });
         presenter.answerMsgBox(forms::vbOK);
-        // What the clerk does in the dialog, and what the program shows meanwhile.
-        bool done = false, waitShownInDialog = false;
+        // What the clerk does in the dialog, and whether the program's wait showed, the windows
+        // painting, while a question went unanswered and the print still waited for it (nothing
+        // saved yet), in the dialog or before it opens.
+        bool done = false, waitShown = false;
         QString kept;
         QTimer look, drive;
         look.setInterval(10);
         QObject::connect(&look, &QTimer::timeout, [&] {
             const app::frmWait* wait = app::frmWait::Existing();
-            if (dialogUp() && done && wait && wait->isVisible()) waitShownInDialog = true;
+            const bool inDialog = dialogUp() && done;
+            if (holding && wait && wait->isVisible() && inDialog == (c.clerk != Clerk::Opens) &&
+                printouts().isEmpty())
+                waitShown = true;
         });
         look.start();
         drive.setInterval(10);
@@ -109,10 +134,8 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
             if (!dialog || done) return;
             done = true;
             stepped = true;
-            if (c.print) {
-                dialog->accept();
-                return;
-            }
+            if (c.clerk == Clerk::Opens) return dialog->reject();
+            if (c.clerk == Clerk::Prints) return dialog->accept();
             auto* list = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
             ASSERT_TRUE(list);
             list->setCurrentIndex(list->findText(QStringLiteral("second")));
@@ -125,14 +148,14 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
         look.stop();
         proxy.setHook({});
 
-        ASSERT_TRUE(done) << "no print dialog";
+        EXPECT_EQ(done, c.clerk != Clerk::Opens) << "the dialog showed: " << done;
         EXPECT_EQ(jobs().size(), jobsBefore) << "a job went to a printer";
         EXPECT_EQ(presenter.pending(), 0u);
         EXPECT_EQ(presenter.messages().size(), 1u);
         const std::string message =
             presenter.messages().empty() ? std::string() : presenter.messages().back();
-        if (c.print) {
-            EXPECT_TRUE(waitShownInDialog) << "no wait shown while the print dialog waited";
+        if (c.clerk != Clerk::Chooses) {
+            EXPECT_TRUE(waitShown) << "no wait shown while the print system was waited for";
             EXPECT_EQ(printouts().size(), 1);
             EXPECT_TRUE(message.starts_with("The report was saved as\r\n")) << message;
             EXPECT_TRUE(message.ends_with("\r\n(the print system stopped answering)")) << message;
@@ -210,34 +233,89 @@ TEST_F(PrintDialog, TheToolkitsDialogAsksItsCallerBeforeItReadsAPrinterAndKeepsL
     }
 }
 
-// The toolkit's questions on libcups's own connection give up at the print's bound, and the
-// bound leaves no connection behind with its wait: libcups's next question connects anew, in
-// libcups's own state. A libcups that does not let the program bound that connection fails here.
+// The toolkit's questions give up at the print's bound, on libcups's own connection (a
+// printer's destination) and on one libcups makes for the question (its driver's description,
+// fetched as a file), and the bound leaves no connection behind with its wait: libcups's next
+// question connects anew, in libcups's own state; once the bound has passed nothing more is
+// asked. A libcups whose connections the program cannot bound fails here.
 TEST_F(PrintDialog, TheToolkitsQuestionsEndAtTheBoundAndLibcupsConnectsAnewAfterIt) {
     ASSERT_TRUE(report::printsystem::DefaultConnectionBound::available());
     rwtest::SchedulerProxy& proxy = throughProxy();
-    // As the toolkit asks after a printer: on libcups's own connection.
-    const auto named = [] {
+    // As the toolkit asks after a printer.
+    const std::function<bool()> named = [] {
         cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "keep", nullptr);
         cupsFreeDests(dest ? 1 : 0, dest);
         return dest != nullptr;
     };
+    const std::function<bool()> described = [] {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        const char* ppd = cupsGetPPD("keep");
+#pragma GCC diagnostic pop
+        if (ppd) ::unlink(ppd);
+        return ppd != nullptr;
+    };
     ASSERT_TRUE(named());
-    std::atomic<bool> held{false};
-    proxy.setHook([&](int) { return held ? Step::Hold : Step::Pass; });
-    for (const bool hold : {false, true}) {
-        SCOPED_TRACE(hold ? "unanswered within the bound" : "answered within the bound");
-        held = hold;
+    ASSERT_TRUE(described());
+    struct Case {
+        const char* name;
+        std::function<bool()> ask;
+        int stopsAt;  // the kind of request from which on none is answered (0: none)
+    };
+    const Case cases[] = {
+        {"its destination, answered", named, 0},
+        {"its destination, unanswered", named, kGetPrinterAttributes},
+        {"its driver's description, answered", described, 0},
+        {"its driver's description, unanswered on libcups's own connection", described,
+         kGetPrinterAttributes},
+        {"its driver's description, unanswered on the connection made for it", described, kGetFile},
+    };
+    std::atomic<int> stopsAt{0};
+    std::atomic<bool> stopped{false};
+    proxy.setHook([&](int op) {
+        stopped = stopped || op == stopsAt;
+        return stopped ? Step::Hold : Step::Pass;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stopsAt = c.stopsAt;
         {
             const report::printsystem::DefaultConnectionBound bound(QDeadlineTimer(1500));
-            EXPECT_EQ(named(), !hold);
-            EXPECT_EQ(bound.waitedOut(), hold);
+            EXPECT_EQ(c.ask(), c.stopsAt == 0);
+            EXPECT_EQ(bound.waitedOut(), c.stopsAt != 0);
         }
-        held = false;
+        stopsAt = 0;
+        stopped = false;
         const int before = proxy.connections();
         EXPECT_TRUE(named());
         EXPECT_EQ(proxy.connections(), before + 1) << "the bound's connection was kept";
     }
+
+    // Past the bound libcups makes no connection, so asks nothing, not even for the list of
+    // printers, which it would look for on the network for seconds besides.
+    const std::function<bool()> listed = [] {
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        cupsFreeDests(count, dests);
+        return count > 0;
+    };
+    ASSERT_TRUE(listed());
+    cupsSetServer(proxy.socket().toUtf8().constData());  // no connection kept
+    std::atomic<int> asked{0};
+    proxy.setHook([&](int) {
+        ++asked;
+        return Step::Pass;
+    });
+    const int before = proxy.connections();
+    {
+        const report::printsystem::DefaultConnectionBound bound(QDeadlineTimer(0));
+        EXPECT_FALSE(named());
+        EXPECT_FALSE(described());
+        EXPECT_FALSE(listed());
+        EXPECT_TRUE(bound.waitedOut());
+    }
+    EXPECT_EQ(asked.load(), 0);
+    EXPECT_EQ(proxy.connections(), before);
     proxy.setHook({});
 }
 

@@ -470,7 +470,7 @@ TEST_F(PrintFaults, ASummarysLineCountsEachReportAsItsJobEnded) {
     std::string expected = "\n\n\tSchool District Attendance\t\t\t\t - Report Printed\n";
     for (size_t i = 0; i < all.size(); ++i)
         expected += "\t- School District Attendance Summary, Section " + std::to_string(i + 1) +
-                    ": printed as job " + std::to_string(all[i].id) + " on \"gated\"\n";
+                    ": printed (job " + std::to_string(all[i].id) + " on \"gated\")\n";
     EXPECT_EQ(log,
               expected + "\n\n\n5 report(s) printed on \"gated\".\n Print Operation Completed.");
 }
@@ -580,7 +580,7 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         {"the third report's layout is missing",
          [] { return Step::Pass; },
          "Not all reports printed: 4 printed, 1 not printed",
-         {"not printed: no report available", "printed as job ", "printed as job "},
+         {"not printed: no report available", "printed (job ", "printed (job "},
          "4 report(s) printed on \"keep\".\n Print Operation Ended: 1 report(s) not printed.",
          [&] { ASSERT_TRUE(QFile::remove(temp_.filePath("Reports/rptATT_SDSUMMARY_33.json"))); }},
     };
@@ -617,8 +617,8 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
             const std::string title = "School District Attendance Summary, Section " +
                                       std::to_string(i + 1);
             EXPECT_EQ(taken[size_t(i)].name.toStdString(), title + summaryOf());
-            expected += report + std::to_string(i + 1) + ": printed as job " +
-                        std::to_string(taken[size_t(i)].id) + " on \"keep\"\n";
+            expected += report + std::to_string(i + 1) + ": printed (job " +
+                        std::to_string(taken[size_t(i)].id) + " on \"keep\")\n";
         }
         const size_t at = log.find(program);
         ASSERT_NE(at, std::string::npos) << log;
@@ -649,9 +649,11 @@ TEST_F(PrintFaults, AFrozenPrintSystemIsWaitedForOnceAndTheRestOfTheRunIsSavedAt
     // Five reports, and the print system asked as for one of them: the first.
     EXPECT_EQ(proxy.connections() - one, one);
     std::string expected = "\n\n\tSchool District Attendance\t\t\t\t - Report Saved as PDF\n";
+    // Frozen before it ever answered: it cannot be reached (it never stopped answering), in
+    // every line and in Printer Setup's message alike.
     for (int i = 1; i <= 5; ++i)
         expected += "\t- School District Attendance Summary, Section " + std::to_string(i) +
-                    ": saved as # (the print system stopped answering)\n";
+                    ": saved as # (the print system cannot be reached)\n";
     expected += "\n\n\n5 report(s) saved as PDF files in Printouts.\n Print Operation Completed.";
     EXPECT_EQ(log, expected);
     EXPECT_EQ(printouts().size(), 6);
@@ -667,7 +669,7 @@ TEST_F(PrintFaults, AFrozenPrintSystemIsWaitedForOnceAndTheRestOfTheRunIsSavedAt
     });
     look.start();
     EXPECT_EQ(printerSetupRefusal(),
-              "The print system stopped answering: no printer can be chosen now. Until it "
+              "The print system cannot be reached: no printer can be chosen now. Until it "
               "answers, reports are saved as PDF files in\r\n" +
                   QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString());
     look.stop();
@@ -698,8 +700,9 @@ TEST_F(PrintFaults, EveryKindOfRunGivesThePrintersReasonWhenItBeginsToRefuseMidR
     const Case cases[] = {
         {"reports", "mnuNew_Reports", "\tLEA: 98765\t- " + refused,
          " Print Operation Ended: 1 report(s) not printed."},
+        // Its last line begins without a blank, as the run's own form has it.
         {"blank reports", "mnuNew_BlankReports", "\t- School District Attendance: " + refused,
-         " Print Operation Ended: 1 report(s) not printed."},
+         "\nPrint Operation Ended: 1 report(s) not printed."},
         {"summary", "mnuNew_SummaryPrint",
          "\t- School District Attendance Summary, Section 1: " + refused,
          " Print Operation Ended: 5 report(s) not printed."},
@@ -747,8 +750,8 @@ TEST_F(PrintFaults, WhatThePrinterCannotHonourIsSaidWithItsJob) {
     printFromPreview("a4", 1);
     ASSERT_FALSE(presenter_.messages().empty());
     EXPECT_EQ(presenter_.messages().back(),
-              "The report was printed as job " + std::to_string(jobs().back().id) +
-                  " on \"a4\"; the printer ignored or changed: the paper (Letter).");
+              "The report was printed (job " + std::to_string(jobs().back().id) +
+                  " on \"a4\"; the printer ignored or changed: the paper (Letter)).");
 }
 
 TEST_F(PrintFaults, EveryKindOfPrintNamesItsJobForWhatItPrintsThePeriodAndTheLea) {

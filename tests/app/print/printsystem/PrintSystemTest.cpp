@@ -127,8 +127,7 @@ TEST_F(PrintSystem, WithNoPrinterToTakeItThePrintIsSavedAndSaysWhy) {
             << scheduler_->lastOutput().toStdString();
         for (const QString& f : printouts()) QFile::remove(temp_.filePath("Printouts/" + f));
 
-        EXPECT_EQ(runReports(), kHead +
-                                    "\t- Number of Record(s) Saved as PDF = 1\n\t- saved as # (" +
+        EXPECT_EQ(runReports(), kHead + "\t- Number of Record(s) Saved as PDF = 1: saved as # (" +
                                     lowerFirst(c.reason) + ")\n\n\n\n" +
                                     "1 report(s) saved as PDF files in Printouts.\n" + c.closing +
                                     " Print Operation Completed.");
@@ -308,8 +307,8 @@ TEST_F(PrintSystem, WithTheSchedulerDownEveryPrintIsSavedInPrintoutsAndSaysWhy) 
     scheduler_->stop();
     const std::string log = runReports();
     EXPECT_EQ(log, kHead +
-                       "\t- Number of Record(s) Saved as PDF = 1\n"
-                       "\t- saved as # (the print system cannot be reached)\n\n\n\n"
+                       "\t- Number of Record(s) Saved as PDF = 1: saved as # (the print system "
+                       "cannot be reached)\n\n\n\n"
                        "1 report(s) saved as PDF files in Printouts.\n"
                        " Print Operation Completed.");
     ASSERT_EQ(printouts().size(), 1);

@@ -105,7 +105,7 @@ TEST_F(BlankRun, EachMarkedLeaGetsItsHeadingAndNoFigures) {
         "\tMigrant Certification - no blank form available\n\n";
     EXPECT_EQ(log.rfind("Blank Reports Printing.. Date & Time: ", 0), 0u) << log;
     EXPECT_NE(log.find(expected), std::string::npos) << log;
-    EXPECT_TRUE(log.ends_with("\n Print Operation Completed.")) << log;
+    EXPECT_TRUE(log.ends_with("\nPrint Operation Completed.")) << log;
 
     // By file name: the two district attendance forms, then the two basic aid choice forms.
     const QStringList pdfs = files();

@@ -145,17 +145,17 @@ TEST_F(ReportRun, ProgramsOuterLeasInnerEachJobAFileNamedInTheLog) {
     frmMain& main = logOnWithMarks({98765, 98711}, {21, 22});
     const std::string log = runReports(main);
 
-    // The LEAs in grid order under each program; each file named on the line after its LEA.
+    // The LEAs in grid order under each program; each file named on its LEA's line.
     EXPECT_EQ(log.rfind("Reports Printing.. Date & Time: ", 0), 0u) << log;
     // No print system answers here (the tests' CUPS_SERVER names no scheduler).
-    const std::string saved = "\t- saved as ";
+    const std::string saved = ": saved as ";
     const std::string why = " (the print system cannot be reached)";
     const std::string expected =
         "\n\nSchool District Attendance\n"
-        "\tLEA: 98711\t- Number of Record(s) Saved as PDF = 1\n" +
+        "\tLEA: 98711\t- Number of Record(s) Saved as PDF = 1" +
         saved + "#" + why +
         "\n"
-        "\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1\n" +
+        "\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1" +
         saved + "#" + why +
         "\n\n\n"
         "Basic Aid Choice Attendance\n"
@@ -296,7 +296,8 @@ TEST_F(ReportRun, AnLeaWhoseDirectoryRowIsClosedIsNamedWithTheReasonAndTheRunGoe
                        "(CLOSED)\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1\n"), std::string::npos)
+    EXPECT_NE(log.find("\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1: saved as "),
+              std::string::npos)
         << log;
     EXPECT_NE(log.find(" Print Operation Ended: 1 report(s) not printed."), std::string::npos)
         << log;
