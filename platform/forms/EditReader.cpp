@@ -24,6 +24,7 @@ namespace forms {
 namespace {
 
 constexpr const char* kReadWhole = "rwReadWhole";
+constexpr const char* kReadBlank = "rwReadBlank";
 
 class EditReader : public ShownTextReader, public QAccessibleEditableTextInterface {
   public:
@@ -75,11 +76,13 @@ class EditReader : public ShownTextReader, public QAccessibleEditableTextInterfa
     // ---- The text
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
-        if (index != 0 || !edit()->hasSelectedText()) return;
+        if (index != 0 || selectionCount() == 0) return;
         *start = edit()->selectionStart();
         *end = *start + int(edit()->selectedText().size());
     }
-    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    int selectionCount() const override {
+        return edit()->hasSelectedText() && !edit()->property(kReadBlank).toBool() ? 1 : 0;
+    }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int) override { edit()->deselect(); }
     void setSelection(int, int start, int end) override {
@@ -556,6 +559,12 @@ void readWhole(QLineEdit* edit) {
     edit->setProperty(kReadWhole, true);
     // One read while it was being made is read afresh.
     readAfresh<EditReader>(edit);
+}
+
+void readAsBlank(QLineEdit* edit, bool blank) {
+    edit->setProperty(kReadBlank, blank);
+    const QString description = blank ? QStringLiteral("blank") : QString();
+    if (edit->accessibleDescription() != description) edit->setAccessibleDescription(description);
 }
 
 void readAsDocument(QTextEdit* text) {

@@ -19,6 +19,10 @@ namespace forms {
 
 // Reads `edit` so from now on; call it before the edit is first read (its constructor).
 void readWhole(QLineEdit* edit);
+// While `blank`, `edit` (read whole) is read as showing nothing: "blank" (its description) and
+// nothing selected, where all it shows is a mask's prompts (a reader told of their selection says
+// "selected." of nothing).
+void readAsBlank(QLineEdit* edit, bool blank);
 
 // Reads `text`, a read-only text the program shows for reading (help), as a document: its lines
 // as it lays them out, each whole, from the caret the clerk's keys move (the keys select text

@@ -3,7 +3,7 @@
 // - Add New Record: a list is heard with its caption and, once one is chosen, its choice; a list
 //   with no entries says so as Down finds none; a refusal that asks for a list gives the focus to
 //   that list, heard by its caption once the box is answered.
-// - An empty date box is heard blank.
+// - An empty date box is heard blank, and nothing said of its prompts selected.
 // - A screen closed with its changes not saved ("Save Data?" No) is not heard again on its way
 //   out: only the window the focus comes to.
 
@@ -111,7 +111,7 @@ TEST_F(WhatOrcaSaysOfBoxes, ARefusalThatAsksForAListGivesThatListTheFocus) {
 }
 
 // County Program's first year answered Yes opens its date box, which holds no date: Tab to it
-// says its name and then that it is blank, not only that its text is selected.
+// says its name and then that it is blank, and nothing of a selection ("selected.").
 TEST_F(WhatOrcaSaysOfBoxes, AnEmptyDateBoxIsHeardBlank) {
     const Walk& w = walkOf("Charter School County Program Attendance");
     const auto screen = openScreenPastNotices(w);
@@ -126,6 +126,9 @@ TEST_F(WhatOrcaSaysOfBoxes, AnEmptyDateBoxIsHeardBlank) {
     EXPECT_TRUE(
         orca_.waitToHear([](const QString& s) { return s == QLatin1String("blank."); }, *date))
         << orca_.saidSince(*date).toStdString();
+    // Nothing of a selection: the box shows no figure to be selected.
+    for (const QString& s : saidFrom(*date))
+        EXPECT_FALSE(s.contains(QLatin1String("selected"))) << orca_.saidSince(*date).toStdString();
 }
 
 // A figure typed, and Ctrl+E: "Save Data?" answered No closes the screen; what is heard then is
