@@ -12,6 +12,10 @@
 
 namespace forms {
 
+namespace {
+const QString kEmpty = QStringLiteral("The list is empty");
+}  // namespace
+
 ComboBase::ComboBase(QWidget* parent) : Ctl<QComboBox>(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);
@@ -36,6 +40,11 @@ void ComboBase::readCaptionsWithChoice() {
     }
 }
 
+void ComboBase::readEmptiness() {
+    const QString now = count() == 0 ? kEmpty : QString();
+    if (accessibleDescription() != now) setAccessibleDescription(now);
+}
+
 bool ComboBase::saysEmpty(QKeyEvent* key) {
     if (count() > 0 || (key->modifiers() & ~Qt::KeypadModifier)) return false;
     // Home and End of a combo that can be typed in are its text's.
@@ -43,7 +52,7 @@ bool ComboBase::saysEmpty(QKeyEvent* key) {
                        key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp ||
                        (!lineEdit() && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End));
     if (!moves) return false;
-    sayNotice(this, QStringLiteral("The list is empty"));
+    sayNotice(this, kEmpty);
     key->accept();
     return true;
 }
@@ -134,8 +143,9 @@ void ComboBase::keyPressEvent(QKeyEvent* event) {
 
 void ComboBase::focusInEvent(QFocusEvent* event) {
     // Before the reader hears of the focus: a caption changed since the last choice is read as
-    // it is now.
+    // it is now, and a list with no entries as empty.
     readCaptionsWithChoice();
+    readEmptiness();
     QComboBox::focusInEvent(event);
     if (isFocusMove(event) && !inFocus_) {
         inFocus_ = true;

@@ -15,8 +15,9 @@ namespace forms {
 // dropdown list while it is closed is told to a screen reader (Notice.h). A reader reads a list
 // beside its caption (a label whose buddy it is) by that caption alone and says no choice of it:
 // the caption is read with the choice ("County of Residence Larchmere County"), kept so as the
-// choice changes and as the list takes the focus. An arrow key in a list with no entries says
-// that it is empty, where the key finds nothing to choose.
+// choice changes and as the list takes the focus. A list with no entries is read as empty as it
+// takes the focus (its description), and an arrow key in it says so, where the key finds nothing
+// to choose.
 class ComboBase : public Ctl<QComboBox> {
     Q_OBJECT
   public:
@@ -52,6 +53,8 @@ class ComboBase : public Ctl<QComboBox> {
     void takeInlineCompletion(QKeyEvent* key);
     // The captions of this list read with its choice.
     void readCaptionsWithChoice();
+    // Its description while it has no entries: that it is empty.
+    void readEmptiness();
     // A key that moves the choice, in a list that has none to move to: said so.
     bool saysEmpty(QKeyEvent* key);
     bool listOpen() const;

@@ -1,7 +1,7 @@
 // What orca itself says of the boxes a clerk fills in and of the way out of a screen, heard from
 // its log (OrcaBeside.h):
 // - Add New Record: a list is heard with its caption and, once one is chosen, its choice; a list
-//   with no entries says so as Down finds none; a refusal that asks for a list gives the focus to
+//   with no entries says so as Tab comes to it and as Down finds none; a refusal that asks for a list gives the focus to
 //   that list, heard by its caption once the box is answered.
 // - An empty date box is heard blank, and nothing said of its prompts selected.
 // - A screen closed with its changes not saved ("Save Data?" No) is not heard again on its way
@@ -49,14 +49,19 @@ class WhatOrcaSaysOfBoxes : public OrcaBeside {
     }
 };
 
-// The district list before a county is chosen holds nothing: Down says it is empty. With a county
+// The district list before a county is chosen holds nothing: Tab to it and Down say it is empty. With a county
 // chosen, Tab back to the county's list says the county with the list's caption.
 TEST_F(WhatOrcaSaysOfBoxes, AListIsHeardWithItsChoiceAndAnEmptyOneAsEmpty) {
     const auto add = addNewRecord();
     ASSERT_TRUE(add);
-    ASSERT_TRUE(keysHeard("Tab", "Tab to the district", [](const QString& s) {
+    const auto empty = keysHeard("Tab", "Tab to the district", [](const QString& s) {
         return s.startsWith(QLatin1String("District of Residence"));
-    }));
+    });
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(orca_.waitToHear(
+        [](const QString& s) { return s.contains(QLatin1String("empty"), Qt::CaseInsensitive); },
+        *empty))
+        << "Tab to the empty list: " << orca_.saidSince(*empty).toStdString();
     EXPECT_TRUE(keysHeard("Down", "Down in the empty district list", [](const QString& s) {
         return s.contains(QLatin1String("empty"), Qt::CaseInsensitive);
     }));
