@@ -5,15 +5,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+#include <optional>
 
 #include "forms/KeyEvents.h"
 #include "forms/Label.h"
 #include "forms/Notice.h"
+#include "forms/ReaderEvents.h"
 
 namespace forms {
 
 namespace {
 const QString kEmpty = QStringLiteral("The list is empty");
+// How long the keys typed into a list that completes them pause before the text is said.
+constexpr int kTypingPause = 600;  // ms
 }  // namespace
 
 ComboBase::ComboBase(QWidget* parent) : Ctl<QComboBox>(parent) {
@@ -97,6 +102,23 @@ void ComboBase::takeInlineCompletion(QKeyEvent* key) {
     e->setText(c->currentCompletion());
 }
 
+bool ComboBase::completesInline() const {
+    const QCompleter* c = lineEdit() ? lineEdit()->completer() : nullptr;
+    return c && c->completionMode() == QCompleter::InlineCompletion;
+}
+
+QTimer* ComboBase::typingPause() {
+    if (typing_) return typing_;
+    typing_ = new QTimer(this);
+    typing_->setSingleShot(true);
+    typing_->setInterval(kTypingPause);
+    connect(typing_, &QTimer::timeout, this, [this] {
+        if (hasFocus() && lineEdit() && !lineEdit()->text().isEmpty())
+            sayNotice(this, lineEdit()->text());
+    });
+    return typing_;
+}
+
 bool ComboBase::listOpen() const {
     return view() && view()->isVisible();
 }
@@ -133,7 +155,12 @@ void ComboBase::keyPressEvent(QKeyEvent* event) {
     if (saysEmpty(event)) return;
     if (lineEdit()) {
         takeInlineCompletion(event);
+        // A character typed into a text the list completes: the completion writes the whole text
+        // anew, kept off the bus with the key's own edit; the text is said as the typing stops.
+        std::optional<KeptOffTheBus> quiet;
+        if (keyAscii(event) >= 32 && completesInline()) quiet.emplace(lineEdit());
         QComboBox::keyPressEvent(event);  // the line edit's filter raised KeyPress
+        if (quiet) typingPause()->start();
         return;
     }
     dispatchKeyPress(

@@ -25,6 +25,7 @@
 //   selected one heard without "Selection deleted.".
 // - Open the Database, for a damaged database with a copy kept beside it: its title, then the way
 //   chosen first with what it would hold.
+// - The logon's contact typed a letter at a time is said once, whole, as the typing stops.
 
 #include <gtest/gtest.h>
 
@@ -462,6 +463,31 @@ TEST_F(WhatOrcaSays, AScreenOpensHeardByItsTitleOnceAndTheBoxAsAPlainFormIs) {
     for (size_t i = titled.front() + 1; i < *box; ++i)
         EXPECT_TRUE(said[i].endsWith(QLatin1String(" page tab.")))
             << "heard as the screen opened: \"" << said[i].toStdString() << "\"";
+}
+
+// The logon's contact typed as a clerk types, a letter at a time, the list completing each: the
+// name is said once the typing stops, once and whole, not at every letter.
+TEST_F(WhatOrcaSays, TheLogonNameIsSaidOnceTheTypingStops) {
+    ASSERT_TRUE(program_.start());
+    const auto logon = program_.logonWindow();
+    ASSERT_TRUE(logon);
+    ASSERT_TRUE(program_.waitForFocus(logon->id, "dcmUser"));
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const size_t from = orca_.mark();
+    const QString contact = QString::fromLatin1(walkOf("School District Attendance").contact);
+    desktop_.type(contact, 200);
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* list = s.control(logon->id, "dcmUser");
+        return list && list->text == contact;
+    })) << "the name typed is not in the list";
+    const auto named = orca_.waitToHear([&](const QString& s) { return s.contains(contact); }, from);
+    ASSERT_TRUE(named) << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    EXPECT_EQ(std::count_if(said.begin() + long(from), said.end(),
+                            [&](const QString& s) { return s.contains(contact); }),
+              1)
+        << orca_.saidSince(from).toStdString();
 }
 
 // A damaged working database with a copy kept beside it: "Open the Database" is heard by its
