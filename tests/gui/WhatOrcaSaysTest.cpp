@@ -20,7 +20,7 @@
 // - orca's log read whole: a speech line in another form fails the test.
 // - Export Certified's trees and Data modification: a tree heard at its current node as the
 //   focus comes into it, a node once per move with its check; a question heard with its answer
-//   given; the signer's statement once.
+//   given; the signer's statement once; Ctrl+End in the export's account its last line of text.
 // - A preview's date not given heard "blank", its zoom box by what it sets; a figure typed over a
 //   selected one heard without "Selection deleted.".
 // - Open the Database, for a damaged database with a copy kept beside it: its title, then the way
@@ -143,7 +143,8 @@ class WhatOrcaSays : public OrcaBeside {
     }
 
     // The keys of a text shown for reading, on the one with the focus whose lines are `lines`, each
-    // heard first as what it reaches: Ctrl+End and Ctrl+Home the last and the first line whole;
+    // heard first as what it reaches: Ctrl+End and Ctrl+Home the last line of text (not the blank
+    // lines a log ends with) and the first line whole;
     // Page Down a line a screen's height down (more than the next), Page Up one back above it;
     // Ctrl+Right and Ctrl+Left the first line's first word.
     void readByTheKeys(const QStringList& lines) {
@@ -162,7 +163,11 @@ class WhatOrcaSays : public OrcaBeside {
                 if (spoken(lines[i]) == said) return i;
             return qsizetype(-1);
         };
-        EXPECT_EQ(heard("ctrl+End").toStdString(), spoken(lines.back()).toStdString());
+        const auto lastOfText = std::find_if(lines.rbegin(), lines.rend(), [](const QString& l) {
+            return !l.trimmed().isEmpty();
+        });
+        ASSERT_NE(lastOfText, lines.rend());
+        EXPECT_EQ(heard("ctrl+End").toStdString(), spoken(*lastOfText).toStdString());
         EXPECT_EQ(heard("ctrl+Home").toStdString(), spoken(lines.front()).toStdString());
         const QString down = heard("Next");
         const qsizetype reached = lineOf(down, 2);
@@ -1129,6 +1134,41 @@ TEST_F(WhatOrcaSaysOfTheExport, DataModificationSaysTheGivenAnswerAndItsStatemen
         << orca_.saidSince(from).toStdString();
     desktop_.key("alt+c");
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(questions->id); }));
+}
+
+// The export run (Data modification answered): its account in the Status window ends with a line
+// end, and Ctrl+End there says the account's last line of text, whole, not the nothing after it.
+TEST_F(WhatOrcaSaysOfTheExport, CtrlEndInTheExportsAccountSaysItsLastLineOfText) {
+    ASSERT_TRUE(exportCertified());
+    desktop_.key("space Tab space");
+    desktop_.key("alt+e");
+    const auto questions = desktop_.waitForWindow(QRegularExpression("^Data modification$"));
+    ASSERT_TRUE(questions) << "Export showed no Data modification";
+    ASSERT_TRUE(program_.waitActiveInProgram(questions->id));
+    ASSERT_TRUE(keysHeard("space", "Space on the first answer", [](const QString& s) {
+        return s == QLatin1String("notification OK available.");
+    }));
+    desktop_.key("alt+o");
+    const auto status = desktop_.waitForWindow(QRegularExpression("^Status "));
+    ASSERT_TRUE(status) << "no Status window after the export";
+    const auto account = program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* text = s.control(status->id, "txtStatus");
+        return text && text->text.startsWith(QLatin1String("Export Date & Time"));
+    });
+    ASSERT_TRUE(account) << "the Status window does not hold the export's account";
+    const QString text = account->control(status->id, "txtStatus")->text;
+    ASSERT_TRUE(text.endsWith(QLatin1Char('\n'))) << text.toStdString();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_TRUE(program_.tabTo(status->id, "txtStatus"));
+    desktop_.key("ctrl+Home");
+    const auto end = keysHeard("ctrl+End", "Ctrl+End in the account",
+                               [](const QString&) { return true; });
+    ASSERT_TRUE(end);
+    EXPECT_EQ(orca_.said()[*end].trimmed().toStdString(), lines.back().trimmed().toStdString());
+    desktop_.key("alt+e");
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
 }
 
 // Tab from box to box round a screen and across its pages comes back to the box it began on:
