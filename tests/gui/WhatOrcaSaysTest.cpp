@@ -852,6 +852,18 @@ TEST_F(WhatOrcaSays, HelpsTabGoesOnFromTheTopicAndALinkReadByDownIsHeardAsALink)
             << "heard after " << key << ":\n"
             << orca_.saidSince(*heard).toStdString();
     }
+    // Up from the link: the line above it, as help's text gives it, and nothing of the
+    // document again.
+    const auto up = keysHeard("Up", "Up from the link", [](const QString&) { return true; });
+    ASSERT_TRUE(up);
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const QString line = orca_.said()[*up].simplified();
+    EXPECT_TRUE(!line.isEmpty() && topics.toPlainText().simplified().contains(line))
+        << "not a line of help: \"" << line.toStdString() << "\"";
+    const std::vector<QString> afterUp = orca_.said();
+    for (size_t i = *up; i < afterUp.size(); ++i)
+        EXPECT_FALSE(afterUp[i].startsWith(QLatin1String("Help topics")))
+            << orca_.saidSince(*up).toStdString();
 
     // Down from help's beginning to its first line that is a link: heard as the link, and the
     // next line, a link too.
