@@ -13,7 +13,8 @@
 // - A print run that waits for its job: each of its notices is heard as "Please Wait" with its
 //   text while the run has the main window disabled.
 // - Help: read line by line from the topic; a link heard as a link, and Return on it reads on in
-//   its topic; Tab and Shift+Tab go on from the topic; a line that is a link heard by Down as it.
+//   its topic; Tab and Shift+Tab go on from the topic; a line that is a link heard by Down as it,
+//   Up from a link the line alone; help closed on a screen with no record brings back no notice.
 // - The edit-check report, the print preview and the Status window read by the keys of a text:
 //   Ctrl+Home and Ctrl+End the first and the last line whole, Page Down and Page Up a screen's
 //   height, Ctrl+Right and Ctrl+Left the word.
@@ -805,6 +806,45 @@ TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
     }
     desktop_.key("Escape");
     EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
+}
+
+// Help asked from a screen that holds no record, its notice ("Click Add New to add a new record")
+// answered as it opened, and closed: the screen is back as the clerk left it, with no box, and
+// nothing of the notice is said again.
+TEST_F(WhatOrcaSays, HelpClosedOnAnEmptyScreenBringsTheScreenBackWithNoBox) {
+    const Walk& w = walkOf("Basic Aid Choice Attendance");
+    ASSERT_FALSE(w.notices.empty());
+    const QString notice = QString::fromLatin1(w.notices.front());
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(keysHeard("F1", "F1 on the screen", [](const QString& s) {
+        return s.startsWith(QLatin1String("Help topics read only document"));
+    }));
+    const auto help = desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$"));
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const size_t from = orca_.mark();
+    const size_t lines = program_.journal().size();
+    const size_t boxes = program_.boxes().size();
+    desktop_.key("Escape");
+    ASSERT_TRUE(waitFor([&] { return !desktop_.exists(help->id); }));
+    // The screen's activation dealt with, or a box shown first.
+    ASSERT_TRUE(waitFor([&] {
+        const std::vector<Box> j = program_.journal();
+        for (size_t i = lines; i < j.size(); ++i)
+            if (j[i].kind == QLatin1String("activated") &&
+                j[i].title.startsWith(QString::fromLatin1(w.screen)))
+                return true;
+        return program_.boxes().size() > boxes;
+    })) << "the screen was not activated again";
+    const std::vector<Box> shown = program_.boxes();
+    EXPECT_EQ(shown.size(), boxes) << "a box came back: " << shown.back().text.toStdString();
+    EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    for (size_t i = from; i < said.size(); ++i)
+        EXPECT_FALSE(said[i].contains(notice)) << orca_.saidSince(from).toStdString();
+    if (shown.size() > boxes) program_.answerBox(notice, boxes);
 }
 
 // Help read from a screen's topic: Tab goes to the next link from there (not to the first of the
