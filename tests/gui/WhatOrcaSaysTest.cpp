@@ -5,7 +5,8 @@
 // - A Tab walk of School District Attendance and of the charter block grant screen: each of ten
 //   Tabs is heard with the box's line, its caption and its column, then its figure, once.
 // - School District Attendance: a refused key is heard first and alone; a page change says the
-//   page; Save says it saved; every line of the edit-check report is heard whole.
+//   page; Save says it saved; every line of the edit-check report is heard whole, a finding whose
+//   caption wraps as one line.
 // - The main window: the screen list taking the focus back from a closed screen is heard with
 //   its current row, each cell after its column's heading, and Space toggles the SELECTED cell
 //   and is heard.
@@ -320,6 +321,50 @@ TEST_F(WhatOrcaSays, ARefusalThePageSaveAndTheReportsLinesAreHeardAsTheyAre) {
     readByTheKeys(pagesLines());
     desktop_.key("Escape");
     EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
+}
+
+// A finding of the edit-check report whose caption wraps to three lines (line D-3's, OrvWORKS ADA
+// beyond lines B-3 and B-4) is heard as one line, whole: its line, column, caption, type and
+// message, not as a line of blanks and then the caption's.
+TEST_F(WhatOrcaSays, AFindingWhoseCaptionWrapsIsHeardAsOneLineWhole) {
+    const Walk& w = walkOf("School District Attendance");
+    ASSERT_TRUE(mainWithTheScreenListed(w));
+    const std::string lea = std::to_string(w.county) + ", " + std::to_string(w.district) + ", " +
+                            std::to_string(w.school);
+    rwtest::exec(program_.database(),
+                 "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                 "SCHOOL_ID, HIGH_ADA_ORVWORK2) VALUES (2004, 2, " +
+                     lea + ", 5)");
+    storeStatusRow(w);
+    const auto screen = clickScreenRow(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(answerNotices(w));
+    ASSERT_TRUE(keysHeard("ctrl+k", "Check/Save", [&](const QString& s) {
+        return s.contains(QLatin1String("Edit Check Report"));
+    }));
+    const std::optional<size_t> pages = tabToThePages(6);
+    ASSERT_TRUE(pages) << "Tab did not reach the report's pages";
+    std::optional<size_t> finding;
+    for (int line = 0; line < 40 && !finding; ++line) {
+        const auto at =
+            keysHeard("Down", "Down in the report", [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t i = *at; i < said.size() && !finding; ++i) {
+            EXPECT_FALSE(said[i].startsWith(QLatin1String("Line No blank")) ||
+                         said[i].contains(QLatin1String("Field Caption blank")))
+                << said[i].toStdString();
+            if (said[i].startsWith(QLatin1String("D-3"))) finding = i;
+        }
+    }
+    ASSERT_TRUE(finding) << "the finding on line D-3 was never heard";
+    // The finding as its rule gives it: line, column, the field's caption, type and message.
+    EXPECT_EQ(orca_.said()[*finding].toStdString(),
+              "D-3\tB\tADA for Students Participating in the ORVWORKS Program Pursuant to E.C. "
+              "33117.5 Included in B-3 and B-4\tE\tOrvWORKS ADA reported on line D-3 cannot exceed "
+              "the sum of ADA reported on lines B-3 plus B-4");
+    desktop_.key("Escape");
 }
 
 TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSelected) {
