@@ -6,7 +6,7 @@
 // the word after Ctrl+Left and Ctrl+Right): the arrows, Home and End, Ctrl+Left and Ctrl+Right
 // from word to word, Page Up and Page Down by the view's height, Ctrl+Home and Ctrl+End to the
 // first and the last line of text (not the blank lines a log ends with); each with Shift
-// selecting, in a view that selects (the log box: the pages select nothing).
+// selecting.
 //
 // A view gives its lines and where its height takes the caret; the flow gives the offset a key
 // takes the caret to. The view moves its caret there, tells a reader of the move and then brings

@@ -18,7 +18,7 @@
 //   Up from a link the line alone; help closed on a screen with no record brings back no notice.
 // - The edit-check report, the print preview and the Status window read by the keys of a text:
 //   Ctrl+Home and Ctrl+End the first and the last line whole, Page Down and Page Up a screen's
-//   height, Ctrl+Right and Ctrl+Left the word.
+//   height, Ctrl+Right and Ctrl+Left the word; Shift selects in the report, and Ctrl+C copies.
 // - orca's log read whole: a speech line in another form fails the test.
 // - Export Certified's trees and Data modification: a tree heard at its current node as the
 //   focus comes into it, a node once per move with its check; a question heard with its answer
@@ -364,6 +364,36 @@ TEST_F(WhatOrcaSays, AFindingWhoseCaptionWrapsIsHeardAsOneLineWhole) {
               "D-3\tB\tADA for Students Participating in the ORVWORKS Program Pursuant to E.C. "
               "33117.5 Included in B-3 and B-4\tE\tOrvWORKS ADA reported on line D-3 cannot exceed "
               "the sum of ADA reported on lines B-3 plus B-4");
+    desktop_.key("Escape");
+}
+
+// The edit-check report's pages select with Shift and the keys of a text, as an edit box's text
+// does: Shift+Down from the first line selects it, heard with "selected", and Ctrl+C puts it on
+// the clipboard for another program.
+TEST_F(WhatOrcaSays, ShiftSelectsInTheReportAndCtrlCCopiesIt) {
+    const Walk& w = walkOf("School District Attendance");
+    const auto screen = screenWithABox(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "5"));
+    ASSERT_TRUE(keysHeard("ctrl+k", "Check/Save", [&](const QString& s) {
+        return s.contains(QLatin1String("Edit Check Report"));
+    }));
+    ASSERT_TRUE(tabToThePages(6)) << "Tab did not reach the report's pages";
+    // The report's first line: its title, as its layout gives it.
+    const QString title = QStringLiteral("Edit Check Report");
+    desktop_.key("ctrl+Home");
+    const auto selected = keysHeard("shift+Down", "Shift+Down from the first line",
+                                    [](const QString& s) { return s.endsWith("selected"); });
+    ASSERT_TRUE(selected);
+    // The text selected, then "selected" (orca says them one after the other).
+    const std::vector<QString> said = orca_.said();
+    const QString heard = said[*selected] == QLatin1String("selected") && *selected > 0
+                              ? said[*selected - 1].trimmed() + QStringLiteral(" selected")
+                              : said[*selected].trimmed();
+    EXPECT_EQ(heard.toStdString(), (title + " selected").toStdString());
+    desktop_.key("ctrl+c");
+    EXPECT_TRUE(waitFor([&] { return desktop_.clipboard() == title + QLatin1Char('\n'); }))
+        << "the clipboard holds \"" << desktop_.clipboard().toStdString() << "\"";
     desktop_.key("Escape");
 }
 

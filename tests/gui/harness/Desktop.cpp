@@ -286,6 +286,10 @@ void Desktop::type(const QString& text, int delayMs) const {
     run("xdotool", {"type", "--delay", QString::number(delayMs), text}, 60000);
 }
 
+QString Desktop::clipboard() const {
+    return run("xclip", {"-selection", "clipboard", "-out"});
+}
+
 bool Desktop::screenshot(const QString& png, qulonglong window) const {
     QDir().mkpath(QFileInfo(png).absolutePath());
     const QString which = window ? QString::number(window) : QStringLiteral("root");

@@ -110,6 +110,9 @@ class Desktop {
     void key(const QString& keys, int delayMs = 40) const;
     void type(const QString& text, int delayMs = 25) const;
 
+    // The text the clipboard holds now (empty where none), as another program pastes it.
+    QString clipboard() const;
+
     // The screen (or one window) as a PNG file.
     bool screenshot(const QString& png, qulonglong window = 0) const;
 
