@@ -23,6 +23,7 @@
 #include "forms/ComboBase.h"
 #include "forms/EditReader.h"
 #include "forms/Presenter.h"
+#include "forms/ReaderEvents.h"
 #include "forms/ReadingKeys.h"
 #include "report/DataReport.h"
 #include "report/PagePainter.h"
@@ -77,16 +78,19 @@ class PageView : public QWidget, public forms::ReadingLines {
         const int start = selectionStart(), end = selectionEnd();
         caret_ = std::clamp(offset, 0, int(text_.size()));
         if (!keepAnchor) anchor_ = caret_;
-        // Told before the scroll bars' change (forms/ReadingKeys.h), the selection after the
-        // caret as a line edit tells it.
+        // The caret's move told alone, and the selection after it where there is one or was one,
+        // as a line edit tells them (forms/ReadingKeys.h).
         QAccessibleTextCursorEvent moved(this, caret_);
         QAccessible::updateAccessibility(&moved);
-        if (selectionStart() != start || selectionEnd() != end) {
+        if ((start < end || selectionStart() < selectionEnd()) &&
+            (selectionStart() != start || selectionEnd() != end)) {
             QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
             QAccessible::updateAccessibility(&selected);
         }
         if (const Line* l = lineHolding(caret_)) {
             const QRect r = onScreen(*l);
+            const forms::KeptOffTheBus down(scroll_->verticalScrollBar());
+            const forms::KeptOffTheBus across(scroll_->horizontalScrollBar());
             scroll_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kGap,
                                    r.height() / 2 + kGap);
         }

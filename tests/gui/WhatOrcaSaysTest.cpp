@@ -18,7 +18,8 @@
 //   Up from a link the line alone; help closed on a screen with no record brings back no notice.
 // - The edit-check report, the print preview and the Status window read by the keys of a text:
 //   Ctrl+Home and Ctrl+End the first and the last line whole, Page Down and Page Up a screen's
-//   height, Ctrl+Right and Ctrl+Left the word; Shift selects in the report, and Ctrl+C copies.
+//   height, Ctrl+Right and Ctrl+Left the word; Shift selects in the report, and Ctrl+C copies; a
+//   quick Ctrl+Home or Ctrl+End (Ctrl let go at once) heard as the line, as in the toolkit's box.
 // - orca's log read whole: a speech line in another form fails the test.
 // - Export Certified's trees and Data modification: a tree heard at its current node as the
 //   focus comes into it, a node once per move with its check; a question heard with its answer
@@ -757,6 +758,79 @@ TEST_F(WhatOrcaSays, ReturnOnAFocusedAddNewOpensTheAddNewRecordDialog) {
     desktop_.key("Escape");
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(add->id); }));
 }
+
+// A quick Ctrl+End or Ctrl+Home, Ctrl let go at once and the key a moment later: each heard as the
+// line it comes to, the last or the first line of text whole, in the edit-check report's pages at
+// least as often as in the toolkit's own text box struck the same way.
+class WhatOrcaSaysOfQuickKeys : public WhatOrcaSays, public ::testing::WithParamInterface<int> {
+  protected:
+    // Ctrl+End and Ctrl+Home in turn, `strokes` of them, on the text with the focus in the program
+    // of `pid`, whose first and last lines of text are `first` and `last`: what each was heard as
+    // first, and how many were heard otherwise than as the line.
+    int misheard(qint64 pid, const QString& first, const QString& last, QStringList* heard) {
+        int wrong = 0;
+        for (int i = 0; i < GetParam(); ++i) {
+            const bool end = i % 2 == 0;
+            if (!orca_.sync(pid)) return GetParam();
+            const size_t from = orca_.mark();
+            desktop_.keyLettingModifierGo("ctrl", end ? "End" : "Home", 80);
+            const auto at = orca_.waitToHear([](const QString&) { return true; }, from);
+            const QString said = at ? orca_.said()[*at].trimmed() : QString();
+            *heard << said;
+            if (said != (end ? last : first).trimmed()) ++wrong;
+        }
+        return wrong;
+    }
+};
+
+TEST_P(WhatOrcaSaysOfQuickKeys, AQuickCtrlHomeOrEndInTheReportIsHeardAsTheLineAsInTheToolkitsBox) {
+    // The toolkit's text box, in a plain form of the toolkit beside the program.
+    const QStringList lines = {QStringLiteral("The first of the lines"),
+                               QStringLiteral("A line between them"),
+                               QStringLiteral("The last of the lines")};
+    QProcess plain;
+    QProcessEnvironment env = bus_.environment();
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    plain.setProcessEnvironment(env);
+    size_t from = orca_.mark();
+    plain.start(QStringLiteral(RW_PLAIN_FORM), lines);
+    ASSERT_TRUE(plain.waitForStarted());
+    ASSERT_TRUE(orca_.waitToHear(
+        [](const QString& s) { return s.startsWith(QLatin1String("A-1 text")); }, from))
+        << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(orca_.sync(plain.processId()));
+    from = orca_.mark();
+    desktop_.key("Tab");
+    ASSERT_TRUE(orca_.waitToHear(
+        [](const QString& s) { return s.startsWith(QLatin1String("Lines")); }, from))
+        << orca_.saidSince(from).toStdString();
+    QStringList toolkitHeard;
+    const int toolkit = misheard(plain.processId(), lines.front(), lines.back(), &toolkitHeard);
+    plain.terminate();
+    ASSERT_TRUE(plain.waitForFinished());
+
+    // The edit-check report of School District Attendance.
+    const auto screen = screenWithABox(walkOf("School District Attendance"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "5"));
+    ASSERT_TRUE(keysHeard("ctrl+k", "Check/Save", [&](const QString& s) {
+        return s.contains(QLatin1String("Edit Check Report"));
+    }));
+    ASSERT_TRUE(tabToThePages(6)) << "Tab did not reach the report's pages";
+    QStringList pages = pagesLines();
+    while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    ASSERT_GT(pages.size(), 2);
+    QStringList reportHeard;
+    const int report = misheard(program_.pid(), pages.front(), pages.back(), &reportHeard);
+    EXPECT_LE(report, toolkit) << "the report:\n"
+                               << reportHeard.join('\n').toStdString()
+                               << "\nthe toolkit's text box:\n"
+                               << toolkitHeard.join('\n').toStdString();
+    desktop_.key("Escape");
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, WhatOrcaSaysOfQuickKeys, ::testing::Values(20));
+INSTANTIATE_TEST_SUITE_P(UnderLoad, WhatOrcaSaysOfQuickKeys, ::testing::Values(20));
 
 // A print run that waits for its job, to a printer of the test's own that keeps it printing
 // until the test lets it go on (HeldPrinter.h): the run disables the main window, and with it
