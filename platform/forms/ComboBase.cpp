@@ -1,6 +1,7 @@
 #include "forms/ComboBase.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
@@ -158,7 +159,8 @@ void ComboBase::keyPressEvent(QKeyEvent* event) {
         // A character typed into a text the list completes: the completion writes the whole text
         // anew, kept off the bus with the key's own edit; the text is said as the typing stops.
         std::optional<KeptOffTheBus> quiet;
-        if (keyAscii(event) >= 32 && completesInline()) quiet.emplace(lineEdit());
+        if (QAccessible::isActive() && keyAscii(event) >= 32 && completesInline())
+            quiet.emplace(lineEdit());
         QComboBox::keyPressEvent(event);  // the line edit's filter raised KeyPress
         if (quiet) typingPause()->start();
         return;

@@ -302,7 +302,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     // The toolkit tells a reader of the current cell at every change, and the rows read afresh
     // (a screen closed, the lists refreshed under it) make it anew: the cell a reader was told
     // already, as it still reads, is not told again.
-    const QStringList now = hasFocus() ? readCell() : QStringList();
+    const QStringList now = hasFocus() && QAccessible::isActive() ? readCell() : QStringList();
     const bool told = !now.isEmpty() && now == told_;
     const std::optional<KeptOffTheBus> quiet =
         told ? std::optional<KeptOffTheBus>(std::in_place, this) : std::nullopt;
