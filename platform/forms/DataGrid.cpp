@@ -525,7 +525,8 @@ void DataGrid::focusInEvent(QFocusEvent* event) {
     // and would say the table and its row again. The toolkit tells the focus once this returns.
     if (!told_.isEmpty() && readCell() == told_) {
         auto* quiet = new KeptOffTheBus(this);
-        QMetaObject::invokeMethod(qApp, [quiet] { delete quiet; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [quiet] { delete quiet; }, Qt::QueuedConnection);
         Ctl<QTableView>::focusInEvent(event);
         return;
     }

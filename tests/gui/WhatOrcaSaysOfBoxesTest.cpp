@@ -1,8 +1,8 @@
 // What orca itself says of the boxes a clerk fills in and of the way out of a screen, heard from
 // its log (OrcaBeside.h):
 // - Add New Record: a list is heard with its caption and, once one is chosen, its choice; a list
-//   with no entries says so as Tab comes to it and as Down finds none; a refusal that asks for a list gives the focus to
-//   that list, heard by its caption once the box is answered.
+//   with no entries says so as Tab comes to it and as Down finds none; a refusal that asks for a
+//   list gives the focus to that list, heard by its caption once the box is answered.
 // - An empty date box is heard blank, and nothing said of its prompts selected.
 // - A screen closed with its changes not saved ("Save Data?" No) is not heard again on its way
 //   out: only the window the focus comes to, its row once, the lists' refresh after it included.
@@ -49,8 +49,8 @@ class WhatOrcaSaysOfBoxes : public OrcaBeside {
     }
 };
 
-// The district list before a county is chosen holds nothing: Tab to it and Down say it is empty. With a county
-// chosen, Tab back to the county's list says the county with the list's caption.
+// The district list before a county is chosen holds nothing: Tab to it and Down say it is empty.
+// With a county chosen, Tab back to the county's list says the county with the list's caption.
 TEST_F(WhatOrcaSaysOfBoxes, AListIsHeardWithItsChoiceAndAnEmptyOneAsEmpty) {
     const auto add = addNewRecord();
     ASSERT_TRUE(add);
@@ -188,4 +188,3 @@ TEST_F(WhatOrcaSaysOfBoxes, AScreenClosedWithoutSavingIsNotHeardAgain) {
 
 }  // namespace
 }  // namespace gui
-

@@ -166,9 +166,8 @@ class WhatOrcaSays : public OrcaBeside {
                 if (spoken(lines[i]) == said) return i;
             return qsizetype(-1);
         };
-        const auto lastOfText = std::find_if(lines.rbegin(), lines.rend(), [](const QString& l) {
-            return !l.trimmed().isEmpty();
-        });
+        const auto lastOfText = std::find_if(
+            lines.rbegin(), lines.rend(), [](const QString& l) { return !l.trimmed().isEmpty(); });
         ASSERT_NE(lastOfText, lines.rend());
         EXPECT_EQ(heard("ctrl+End").toStdString(), spoken(*lastOfText).toStdString());
         EXPECT_EQ(heard("ctrl+Home").toStdString(), spoken(lines.front()).toStdString());
@@ -562,7 +561,8 @@ TEST_F(WhatOrcaSays, TheLogonNameIsSaidOnceTheTypingStops) {
         const Control* list = s.control(logon->id, "dcmUser");
         return list && list->text == contact;
     })) << "the name typed is not in the list";
-    const auto named = orca_.waitToHear([&](const QString& s) { return s.contains(contact); }, from);
+    const auto named =
+        orca_.waitToHear([&](const QString& s) { return s.contains(contact); }, from);
     ASSERT_TRUE(named) << orca_.saidSince(from).toStdString();
     ASSERT_TRUE(orca_.sync(program_.pid()));
     const std::vector<QString> said = orca_.said();
@@ -1364,8 +1364,8 @@ TEST_F(WhatOrcaSaysOfTheExport, CtrlEndInTheExportsAccountSaysItsLastLineOfText)
     ASSERT_FALSE(lines.isEmpty());
     ASSERT_TRUE(program_.tabTo(status->id, "txtStatus"));
     desktop_.key("ctrl+Home");
-    const auto end = keysHeard("ctrl+End", "Ctrl+End in the account",
-                               [](const QString&) { return true; });
+    const auto end =
+        keysHeard("ctrl+End", "Ctrl+End in the account", [](const QString&) { return true; });
     ASSERT_TRUE(end);
     EXPECT_EQ(orca_.said()[*end].trimmed().toStdString(), lines.back().trimmed().toStdString());
     desktop_.key("alt+e");

@@ -286,8 +286,7 @@ void Desktop::type(const QString& text, int delayMs) const {
     run("xdotool", {"type", "--delay", QString::number(delayMs), text}, 60000);
 }
 
-void Desktop::keyLettingModifierGo(const QString& modifier, const QString& key,
-                                   int holdMs) const {
+void Desktop::keyLettingModifierGo(const QString& modifier, const QString& key, int holdMs) const {
     run("xdotool", {"keydown", modifier, "keydown", key, "keyup", modifier, "sleep",
                     QString::number(holdMs / 1000.0), "keyup", key});
 }

@@ -599,7 +599,8 @@ TEST_F(ReportOutput, ADateNotGivenBelowAQuestionsAnswerIsReadBlankAlone) {
 // whole, its caption where it stands and then the rest of the row: not as a line of the row's first
 // boxes with the others "blank", and then the caption's with the line's own "blank".
 TEST_F(ReportOutput, ARowWhoseCaptionWrapsIsReadAsOneLine) {
-    const char* json = R"~({"name": "rptFindings", "font": {"name": "Arial", "size": 8}, "sections": [
+    const char* json =
+        R"~({"name": "rptFindings", "font": {"name": "Arial", "size": 8}, "sections": [
       {"name": "Section2", "kind": "PageHeader", "height": 300, "controls": [
         {"type": "label", "name": "lblLine", "caption": "Line No", "width": 800, "height": 240},
         {"type": "label", "name": "lblCaption", "caption": "Field Caption", "left": 1300, "width": 3600, "height": 240},
@@ -617,19 +618,22 @@ TEST_F(ReportOutput, ARowWhoseCaptionWrapsIsReadAsOneLine) {
     const QString message = QStringLiteral(
         "OrvWORKS ADA reported on line D-3 cannot exceed the sum of ADA reported on lines B-3 plus "
         "B-4");
-    const ReadPreview read = readPreview(
-        json, fabricate({{"LINE_NAME", ado::adVarWChar},
-                         {"column_no", ado::adVarWChar},
-                         {"CAPTION", ado::adLongVarWChar},
-                         {"ERROR_TYPE", ado::adVarWChar},
-                         {"Error_msg", ado::adLongVarWChar}},
-                        {{Variant("D-3"), Variant("B"), Variant(caption.toStdString()),
-                          Variant("E"), Variant(message.toStdString())},
-                         {Variant("D-4"), Variant("B"), Variant("Short"), Variant("W"),
-                          Variant("Another")}}));
+    const ReadPreview read =
+        readPreview(json, fabricate({{"LINE_NAME", ado::adVarWChar},
+                                     {"column_no", ado::adVarWChar},
+                                     {"CAPTION", ado::adLongVarWChar},
+                                     {"ERROR_TYPE", ado::adVarWChar},
+                                     {"Error_msg", ado::adLongVarWChar}},
+                                    {{Variant("D-3"), Variant("B"), Variant(caption.toStdString()),
+                                      Variant("E"), Variant(message.toStdString())},
+                                     {Variant("D-4"), Variant("B"), Variant("Short"), Variant("W"),
+                                      Variant("Another")}}));
     EXPECT_EQ(read.text.toStdString(), ("Line No\tField Caption\tType\tMessage\n"
-                                        "D-3\tB\t" + caption + "\tE\t" + message + "\n"
-                                        "D-4\tB\tShort\tW\tAnother\n").toStdString());
+                                        "D-3\tB\t" +
+                                        caption + "\tE\t" + message +
+                                        "\n"
+                                        "D-4\tB\tShort\tW\tAnother\n")
+                                           .toStdString());
 }
 
 TEST_F(ReportOutput, TextPrintsAsTypedInTheFamiliesOfTheDesignedMetrics) {
