@@ -1,16 +1,26 @@
 #include "forms/ComboBase.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+#include <optional>
 
 #include "forms/KeyEvents.h"
 #include "forms/Label.h"
 #include "forms/Notice.h"
+#include "forms/ReaderEvents.h"
 
 namespace forms {
+
+namespace {
+const QString kEmpty = QStringLiteral("The list is empty");
+// How long the keys typed into a list that completes them pause before the text is said.
+constexpr int kTypingPause = 600;  // ms
+}  // namespace
 
 ComboBase::ComboBase(QWidget* parent) : Ctl<QComboBox>(parent) {
     setInsertPolicy(QComboBox::NoInsert);
@@ -36,6 +46,11 @@ void ComboBase::readCaptionsWithChoice() {
     }
 }
 
+void ComboBase::readEmptiness() {
+    const QString now = count() == 0 ? kEmpty : QString();
+    if (accessibleDescription() != now) setAccessibleDescription(now);
+}
+
 bool ComboBase::saysEmpty(QKeyEvent* key) {
     if (count() > 0 || (key->modifiers() & ~Qt::KeypadModifier)) return false;
     // Home and End of a combo that can be typed in are its text's.
@@ -43,7 +58,7 @@ bool ComboBase::saysEmpty(QKeyEvent* key) {
                        key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp ||
                        (!lineEdit() && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End));
     if (!moves) return false;
-    sayNotice(this, QStringLiteral("The list is empty"));
+    sayNotice(this, kEmpty);
     key->accept();
     return true;
 }
@@ -88,6 +103,23 @@ void ComboBase::takeInlineCompletion(QKeyEvent* key) {
     e->setText(c->currentCompletion());
 }
 
+bool ComboBase::completesInline() const {
+    const QCompleter* c = lineEdit() ? lineEdit()->completer() : nullptr;
+    return c && c->completionMode() == QCompleter::InlineCompletion;
+}
+
+QTimer* ComboBase::typingPause() {
+    if (typing_) return typing_;
+    typing_ = new QTimer(this);
+    typing_->setSingleShot(true);
+    typing_->setInterval(kTypingPause);
+    connect(typing_, &QTimer::timeout, this, [this] {
+        if (hasFocus() && lineEdit() && !lineEdit()->text().isEmpty())
+            sayNotice(this, lineEdit()->text());
+    });
+    return typing_;
+}
+
 bool ComboBase::listOpen() const {
     return view() && view()->isVisible();
 }
@@ -124,7 +156,13 @@ void ComboBase::keyPressEvent(QKeyEvent* event) {
     if (saysEmpty(event)) return;
     if (lineEdit()) {
         takeInlineCompletion(event);
+        // A character typed into a text the list completes: the completion writes the whole text
+        // anew, kept off the bus with the key's own edit; the text is said as the typing stops.
+        std::optional<KeptOffTheBus> quiet;
+        if (QAccessible::isActive() && keyAscii(event) >= 32 && completesInline())
+            quiet.emplace(lineEdit());
         QComboBox::keyPressEvent(event);  // the line edit's filter raised KeyPress
+        if (quiet) typingPause()->start();
         return;
     }
     dispatchKeyPress(
@@ -134,8 +172,9 @@ void ComboBase::keyPressEvent(QKeyEvent* event) {
 
 void ComboBase::focusInEvent(QFocusEvent* event) {
     // Before the reader hears of the focus: a caption changed since the last choice is read as
-    // it is now.
+    // it is now, and a list with no entries as empty.
     readCaptionsWithChoice();
+    readEmptiness();
     QComboBox::focusInEvent(event);
     if (isFocusMove(event) && !inFocus_) {
         inFocus_ = true;

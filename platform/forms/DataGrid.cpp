@@ -2,11 +2,14 @@
 
 #include <QAbstractTableModel>
 #include <QAccessible>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <optional>
 
+#include "forms/ReaderEvents.h"
 #include "forms/Twips.h"
 #include "forms/focus/FocusMark.h"
 #include "vb/Conversion.h"
@@ -236,6 +239,10 @@ DataGrid::DataGrid(QWidget* parent) : Ctl<QTableView>(parent) {
                     emit RowColChange(before.row(), beforeCol);
                 }
             });
+    // Another control's focus is told meanwhile: this one's is told anew.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this) told_.clear();
+    });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int col) { emit HeadClick(model_->field(col)); });
 }
@@ -292,7 +299,27 @@ void DataGrid::refresh(int fields) {
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     alongRow_ = previous.isValid() && current.isValid() && current.row() == previous.row();
+    // The toolkit tells a reader of the current cell at every change, and the rows read afresh
+    // (a screen closed, the lists refreshed under it) make it anew: the cell a reader was told
+    // already, as it still reads, is not told again.
+    const QStringList now = hasFocus() && QAccessible::isActive() ? readCell() : QStringList();
+    const bool told = !now.isEmpty() && now == told_;
+    const std::optional<KeptOffTheBus> quiet =
+        told ? std::optional<KeptOffTheBus>(std::in_place, this) : std::nullopt;
+    if (!now.isEmpty()) told_ = now;
     Ctl<QTableView>::currentChanged(current, previous);
+}
+
+QStringList DataGrid::readCell() const {
+    const QModelIndex at = currentIndex();
+    if (!at.isValid()) return {};
+    QStringList read = {QString::number(at.row()), QString::number(model_->field(at.column()))};
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int field = model_->field(c);
+        if (field < 0 || field >= ColumnCount()) continue;
+        read << columns_[size_t(field)]->Caption() + QLatin1Char(' ') + cellText(at.row(), field);
+    }
+    return read;
 }
 
 GridColumn* DataGrid::Columns(int index) const {
@@ -493,6 +520,16 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
 
 void DataGrid::focusInEvent(QFocusEvent* event) {
     alongRow_ = false;
+    // The focus given back on the cell told, as it read then, with no other control's focus
+    // between (the window enabled again after a busy spell): the reader never heard it leave,
+    // and would say the table and its row again. The toolkit tells the focus once this returns.
+    if (!told_.isEmpty() && readCell() == told_) {
+        auto* quiet = new KeptOffTheBus(this);
+        QMetaObject::invokeMethod(
+            qApp, [quiet] { delete quiet; }, Qt::QueuedConnection);
+        Ctl<QTableView>::focusInEvent(event);
+        return;
+    }
     Ctl<QTableView>::focusInEvent(event);
     // The toolkit tells a screen reader of the grid taking the focus, not of its current cell
     // (only of a move to another): the cell is told once the focus is.
@@ -505,12 +542,20 @@ void DataGrid::focusInEvent(QFocusEvent* event) {
             QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
             QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
             QAccessibleInterface* cell = table ? table->cellAt(at.row(), at.column()) : nullptr;
-            if (!cell) return;
+            // Told already where a change of the current cell came first.
+            if (!cell || readCell() == told_) return;
+            told_ = readCell();
             QAccessibleEvent focus(this, QAccessible::Focus);
             focus.setChild(grid->indexOfChild(cell));
             QAccessible::updateAccessibility(&focus);
         },
         Qt::QueuedConnection);
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event) {
+    // Told again when it comes back, but from a window disabled as a whole (ReaderEvents.h).
+    if (window()->isEnabled()) told_.clear();
+    Ctl<QTableView>::focusOutEvent(event);
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {

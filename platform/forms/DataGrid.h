@@ -10,10 +10,14 @@
 // on the current row raises what a click in its record selector raises (MouseDown in the strip at
 // that row, then Click), Space what a click in the current cell raises. A screen reader hears the
 // current cell when the grid takes the focus, and each move to another, each cell after its
-// column's heading (a blank one as "blank"). The focus shows as every
+// column's heading (a blank one as "blank"). The cell it was told is not told again while it
+// reads as it did and no other control's focus was told between, as a clerk who sees the grid
+// sees no change: not as the rows are read afresh (a refresh of the recordset, a new one bound),
+// nor as the focus comes back to it from its window disabled as a whole. The focus shows as every
 // list's does (forms/focus/FocusMark.h): the current row framed and in the highlight colour while
 // the grid has the focus, in grey otherwise.
 
+#include <QStringList>
 #include <QTableView>
 #include <memory>
 #include <vector>
@@ -137,6 +141,7 @@ class DataGrid : public Ctl<QTableView> {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -147,6 +152,9 @@ class DataGrid : public Ctl<QTableView> {
     void refresh(int fields);
     void followRecordset(int reason);
     void viewRowChanged(int row, int previousRow, int previousCol);
+    // The current cell as a reader reads it: its row and field, and its row's cells after their
+    // headings (empty without a current cell).
+    QStringList readCell() const;
     int topRow() const;
     int recordsetRow() const;  // 0-based row of the recordset's current record, -1 without
     void selectRow(int row);
@@ -160,6 +168,9 @@ class DataGrid : public Ctl<QTableView> {
     bool syncing_ = false;
     // The current cell came by a move along its row: a reader hears its heading from the grid's.
     bool alongRow_ = false;
+    // The current cell as a reader was told it last (readCell), while no other control's focus
+    // was told since.
+    QStringList told_;
 };
 
 }  // namespace forms

@@ -24,6 +24,7 @@ namespace forms {
 namespace {
 
 constexpr const char* kReadWhole = "rwReadWhole";
+constexpr const char* kReadBlank = "rwReadBlank";
 
 class EditReader : public ShownTextReader, public QAccessibleEditableTextInterface {
   public:
@@ -75,11 +76,13 @@ class EditReader : public ShownTextReader, public QAccessibleEditableTextInterfa
     // ---- The text
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
-        if (index != 0 || !edit()->hasSelectedText()) return;
+        if (index != 0 || selectionCount() == 0) return;
         *start = edit()->selectionStart();
         *end = *start + int(edit()->selectedText().size());
     }
-    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    int selectionCount() const override {
+        return edit()->hasSelectedText() && !edit()->property(kReadBlank).toBool() ? 1 : 0;
+    }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int) override { edit()->deselect(); }
     void setSelection(int, int start, int end) override {
@@ -196,8 +199,13 @@ LinkReader* linkOf(const QTextEdit* text) {
     return id ? static_cast<LinkReader*>(QAccessible::accessibleInterface(id)) : nullptr;
 }
 
+constexpr const char* kReadingKey = "rwReadingKey";
+
 // The keys moved in `text`: where they select a link whole, the link has the focus, told as it
-// comes; where they leave it, the focus is the text's again, told with its caret.
+// comes; where they leave it, the focus is the text's again, told with its caret (a link
+// followed: the topic's line with the document). A reading key (an arrow, Home, End, a page's)
+// that leaves it tells the caret's move alone: a reader told of the text's focus again says the
+// document before the line it comes to.
 void followLink(QTextEdit* text) {
     const QTextCursor c = text->textCursor();
     // The link of the character at `position` (none for a paragraph's end).
@@ -231,6 +239,13 @@ void followLink(QTextEdit* text) {
                                          new LinkReader(text, start, end))));
     }
     if (!QAccessible::isActive() || !text->hasFocus()) return;
+    if (start < 0 && text->property(kReadingKey).toBool()) {
+        // The link's selection gone: a reader reads the text's state afresh for it, and finds
+        // the text focused again without a word, so that the caret's move says its line.
+        QAccessibleEvent unselected(text, QAccessible::Selection);
+        QAccessible::updateAccessibility(&unselected);
+        return;
+    }
     QAccessibleEvent focus(text, QAccessible::Focus);
     if (start >= 0) focus.setChild(0);
     QAccessible::updateAccessibility(&focus);
@@ -338,15 +353,39 @@ class LinkKeys : public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Until the key has acted and its move is followed.
+        text_->setProperty(kReadingKey, isReadingKey(key));
         QMetaObject::invokeMethod(
-            this, [this] { followLink(text_); }, Qt::QueuedConnection);
-        const std::optional<LinkSpan> link = linkReached(text_, static_cast<QKeyEvent*>(event));
+            this,
+            [this] {
+                followLink(text_);
+                text_->setProperty(kReadingKey, false);
+            },
+            Qt::QueuedConnection);
+        const std::optional<LinkSpan> link = linkReached(text_, key);
         if (!link) return false;
         comeToLink(text_, *link);
         return true;
     }
 
   private:
+    static bool isReadingKey(const QKeyEvent* key) {
+        switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                return true;
+            default:
+                return false;
+        }
+    }
+
     QTextEdit* text_;
 };
 
@@ -556,6 +595,12 @@ void readWhole(QLineEdit* edit) {
     edit->setProperty(kReadWhole, true);
     // One read while it was being made is read afresh.
     readAfresh<EditReader>(edit);
+}
+
+void readAsBlank(QLineEdit* edit, bool blank) {
+    edit->setProperty(kReadBlank, blank);
+    const QString description = blank ? QStringLiteral("blank") : QString();
+    if (edit->accessibleDescription() != description) edit->setAccessibleDescription(description);
 }
 
 void readAsDocument(QTextEdit* text) {

@@ -19,12 +19,17 @@ namespace forms {
 
 // Reads `edit` so from now on; call it before the edit is first read (its constructor).
 void readWhole(QLineEdit* edit);
+// While `blank`, `edit` (read whole) is read as showing nothing: "blank" (its description) and
+// nothing selected, where all it shows is a mask's prompts (a reader told of their selection says
+// "selected." of nothing).
+void readAsBlank(QLineEdit* edit, bool blank);
 
 // Reads `text`, a read-only text the program shows for reading (help), as a document: its lines
 // as it lays them out, each whole, from the caret the clerk's keys move (the keys select text
 // too). The link the keys are on is read as a link by its text, its focus told as the keys come
 // to it (and nothing of the caret's move) and the text's again as they leave it (a link
-// followed: the caret at its topic). Tab and Shift+Tab take the keys to the next and the previous
+// followed: the caret at its topic), but for a reading key (an arrow, Home, End, a page's), which
+// tells the line it comes to alone. Tab and Shift+Tab take the keys to the next and the previous
 // link from the caret, or from the link they are on; Up and Down onto a line that is one link
 // whole take them to that link, selected as Tab selects it. Call it before the text is first
 // read.

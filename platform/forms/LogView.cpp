@@ -15,6 +15,7 @@
 
 #include "forms/EditReader.h"
 #include "forms/KeyEvents.h"
+#include "forms/ReaderEvents.h"
 
 namespace forms {
 
@@ -235,8 +236,10 @@ void LogView::tellCaret(int oldCaret, int oldAnchor) {
         QAccessibleTextCursorEvent moved(this, caret_);
         QAccessible::updateAccessibility(&moved);
     }
-    if (std::min(anchor_, caret_) != std::min(oldAnchor, oldCaret) ||
-        std::max(anchor_, caret_) != std::max(oldAnchor, oldCaret)) {
+    // The selection where there is one or was one (a caret's move alone is no change of it).
+    if ((anchor_ != caret_ || oldAnchor != oldCaret) &&
+        (std::min(anchor_, caret_) != std::min(oldAnchor, oldCaret) ||
+         std::max(anchor_, caret_) != std::max(oldAnchor, oldCaret))) {
         QAccessibleTextSelectionEvent selected(this, SelStart(), SelStart() + SelLength());
         QAccessible::updateAccessibility(&selected);
     }
@@ -246,7 +249,6 @@ void LogView::moveCaret(int offset, bool keepAnchor) {
     const int oldCaret = caret_, oldAnchor = anchor_;
     caret_ = std::clamp(offset, 0, int(text_.size()));
     if (!keepAnchor) anchor_ = caret_;
-    // Told before the scroll bars' change (ReadingKeys.h).
     tellCaret(oldCaret, oldAnchor);
     ensureCaretVisible();
     viewport()->update();
@@ -275,6 +277,9 @@ void LogView::copy() const {
 }
 
 void LogView::ensureCaretVisible() {
+    // The scroll bars' change kept off the bus (ReadingKeys.h).
+    const KeptOffTheBus down(verticalScrollBar());
+    const KeptOffTheBus across(horizontalScrollBar());
     const int line = lineAt(caret_);
     QScrollBar* v = verticalScrollBar();
     if (line < v->value())

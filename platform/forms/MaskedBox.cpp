@@ -52,9 +52,7 @@ MaskedBox::MaskedBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
 }
 
 void MaskedBox::readBlankWhileEmpty() {
-    const QString now =
-        !slots_.isEmpty() && ClipText().isEmpty() ? QStringLiteral("blank") : QString();
-    if (accessibleDescription() != now) setAccessibleDescription(now);
+    readAsBlank(this, !slots_.isEmpty() && ClipText().isEmpty());
 }
 
 void MaskedBox::edited() {

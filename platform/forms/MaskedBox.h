@@ -12,7 +12,7 @@ namespace forms {
 // included: an empty date box reads "__/__/____". Setting a Text that does not fit the mask
 // raises vb::Err 380 and leaves the box as it was; setting "" empties it. A box with a mask and
 // no position filled shows only its prompts and literals, which a screen reader reads as nothing:
-// it is read "blank" (its description) until a position is filled.
+// it is read "blank" (its description), with nothing selected, until a position is filled.
 //
 // Typing: a character that fills the input position before a literal moves the caret past the
 // literal (after "09" it stands on the day); passedLiteral() then tells that the caret stands

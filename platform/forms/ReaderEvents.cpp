@@ -252,9 +252,18 @@ bool holds(QAccessibleEvent* event) {
     return true;
 }
 
+// Whether the event tells a focus of a control whose window is disabled as a whole: none the
+// clerk has. The toolkit tells one as the disabling takes the focus from the control, and one of a
+// table's current cell as its rows are read afresh meanwhile; a reader would leave the control for
+// it, and say it again as the focus comes back.
+bool focusOfADisabledWindow(const QAccessibleEvent* event) {
+    const auto* w = qobject_cast<const QWidget*>(event->object());
+    return event->type() == QAccessible::Focus && w && !w->window()->isEnabled();
+}
+
 // What the filter does with an event once a removal it held is dealt with.
 void pass(QAccessibleEvent* event) {
-    if (holds(event)) return;
+    if (focusOfADisabledWindow(event) || holds(event)) return;
     // A notice shown again as it was heard (Notice.h) is one wait said once.
     if (event->type() == QAccessible::ObjectShow &&
         !noteShowing(qobject_cast<QWidget*>(event->object())))

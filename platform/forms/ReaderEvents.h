@@ -13,7 +13,9 @@
 // control while it was disabled (it may have read it disabled then). A control that stays
 // disabled when its window is enabled again (disabled on its own during the spell) is told so
 // then. A control disabled or enabled on its own, or with a container of an enabled window (a
-// box or a frame a rule closes), is told as before.
+// box or a frame a rule closes), is told as before. No focus of a control of a window disabled as
+// a whole is told (the toolkit tells one as the disabling takes it, and one of a table's current
+// cell as its rows are read afresh meanwhile): the clerk has none there.
 //
 // The focus, too, is told as a reader can follow it. A focus that moves on within one pass of the
 // event loop (a page shown anew hands it to its tab strip and back to the box) is told once, at

@@ -63,8 +63,14 @@ std::optional<ReadingMove> readingMove(const QKeyEvent* event, const ReadingLine
         m.offset = 0;
     } else if (is(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
                   &m.select)) {
-        // The last line's end: a view whose every line ends in a LF has no line after it.
-        const int last = lines.lineCount() - 1;
+        // The end of the last line of text: a view whose every line ends in a LF has no line
+        // after it, and the blank lines a log ends with (its final line ends) are none.
+        int last = lines.lineCount() - 1;
+        const QString text = lines.readingText();
+        const auto blank = [&](int line) {
+            return text.mid(lines.lineStart(line), lines.lineLength(line)).trimmed().isEmpty();
+        };
+        while (last > 0 && blank(last)) --last;
         m.offset = lines.lineStart(last) + lines.lineLength(last);
     } else {
         return std::nullopt;

@@ -5,14 +5,15 @@
 // edit box (it reads the line after a line's or a page's move and after Ctrl+Home and Ctrl+End,
 // the word after Ctrl+Left and Ctrl+Right): the arrows, Home and End, Ctrl+Left and Ctrl+Right
 // from word to word, Page Up and Page Down by the view's height, Ctrl+Home and Ctrl+End to the
-// first and the last line; each with Shift selecting, in a view that selects (the log box: the
-// pages select nothing).
+// first and the last line of text (not the blank lines a log ends with); each with Shift
+// selecting.
 //
 // A view gives its lines and where its height takes the caret; the flow gives the offset a key
-// takes the caret to. The view moves its caret there, tells a reader of the move and then brings
-// its line into view: a reader deals with the scroll bars' change first where it is told first,
-// and by the time it comes to the caret's move it has heard the clerk let Ctrl go, and takes
-// Ctrl+Home for Home (it says the letter at the caret, not the line).
+// takes the caret to. The view moves its caret there and tells a reader of the move alone (its
+// selection only where it has or had one), then brings its line into view with the scroll bars'
+// change kept off the bus: a reader deals with every event it is told before it comes to the
+// caret's move, and by then it has heard a quick clerk let Ctrl go, and takes Ctrl+Home for Home
+// (it says the letter at the caret, not the line).
 
 #include <QString>
 #include <optional>

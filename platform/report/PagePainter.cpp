@@ -203,16 +203,21 @@ std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context)
     }
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& a, const Piece& b) { return a.rect.top() < b.rect.top(); });
-    // A line of text and the pieces it is read from.
+    // A line of text and the pieces it is read from; `reach` the height of the line itself, which
+    // a piece that grows below it (a caption wrapped over three lines) does not widen.
     struct Band {
         ReadLine line;
+        QRectF reach;
         std::vector<const Piece*> pieces;
     };
     std::vector<Band> bands;
     for (const Piece& p : pieces) {
         const double middle = p.rect.center().y();
-        if (bands.empty() || middle > bands.back().line.rect.bottom())
-            bands.push_back({{QString(), p.rect}, {}});
+        // A piece joins the line that holds its middle, or the one its top begins in.
+        const bool within = !bands.empty() && middle <= bands.back().reach.bottom();
+        const bool grows = !bands.empty() && p.rect.top() < bands.back().reach.center().y();
+        if (!within && !grows) bands.push_back({{QString(), p.rect}, p.rect, {}});
+        if (within) bands.back().reach |= p.rect;
         bands.back().line.rect |= p.rect;
         bands.back().pieces.push_back(&p);
     }

@@ -35,7 +35,8 @@ struct ReadLine {
     QRectF rect;
 };
 // The texts a page paints (labels with their page tokens expanded, bound values), in reading
-// order: line by line from the top, an item joining the line whose band holds its middle. A
+// order: line by line from the top, an item joining the line whose band holds its middle, or the
+// one its top begins in where it grows below it (a caption wrapped over several lines). A
 // bound value that is empty reads "<its column's heading> blank" ("Elementary blank"), and so does
 // a column of figures a line of figures prints no cell in at all; a date not given (its box's mask,
 // "__/__/____") reads "blank".

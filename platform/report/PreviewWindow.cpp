@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -21,6 +23,7 @@
 #include "forms/ComboBase.h"
 #include "forms/EditReader.h"
 #include "forms/Presenter.h"
+#include "forms/ReaderEvents.h"
 #include "forms/ReadingKeys.h"
 #include "report/DataReport.h"
 #include "report/PagePainter.h"
@@ -34,7 +37,8 @@ constexpr double kTwipsPerPixel = 15.0;
 // The pages one below the other; only the pages in view are painted. It takes the focus: a
 // reader reads what the pages paint in reading order through its text (PageReader below), and
 // the keys of a text shown for reading (forms/ReadingKeys.h) move the caret through it and bring
-// its line into view, framed; a screen's height is the scroll area's.
+// its line into view, framed; a screen's height is the scroll area's. With Shift they select,
+// each line the selection takes shaded, and Ctrl+C copies what is selected.
 class PageView : public QWidget, public forms::ReadingLines {
   public:
     PageView(DataReport& report, const double& zoom, QScrollArea* scroll)
@@ -65,14 +69,28 @@ class PageView : public QWidget, public forms::ReadingLines {
         return text_;
     }
     int caret() const { return caret_; }
-    void setCaret(int offset) {
+    // The selection, from its start to its end (empty: none).
+    int selectionStart() const { return std::min(anchor_, caret_); }
+    int selectionEnd() const { return std::max(anchor_, caret_); }
+    // The caret to `offset`, the selection's anchor there too unless `keepAnchor`.
+    void setCaret(int offset, bool keepAnchor = false) {
         refreshText();
+        const int start = selectionStart(), end = selectionEnd();
         caret_ = std::clamp(offset, 0, int(text_.size()));
-        // Told before the scroll bars' change (forms/ReadingKeys.h).
+        if (!keepAnchor) anchor_ = caret_;
+        // The caret's move told alone, and the selection after it where there is one or was one,
+        // as a line edit tells them (forms/ReadingKeys.h).
         QAccessibleTextCursorEvent moved(this, caret_);
         QAccessible::updateAccessibility(&moved);
+        if ((start < end || selectionStart() < selectionEnd()) &&
+            (selectionStart() != start || selectionEnd() != end)) {
+            QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
+            QAccessible::updateAccessibility(&selected);
+        }
         if (const Line* l = lineHolding(caret_)) {
             const QRect r = onScreen(*l);
+            const forms::KeptOffTheBus down(scroll_->verticalScrollBar());
+            const forms::KeptOffTheBus across(scroll_->horizontalScrollBar());
             scroll_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kGap,
                                    r.height() / 2 + kGap);
         }
@@ -150,6 +168,18 @@ class PageView : public QWidget, public forms::ReadingLines {
             report_.paintPage(p, i);
             p.restore();
         }
+        // The lines the selection takes, shaded.
+        if (selectionStart() < selectionEnd()) {
+            QColor shade = palette().color(QPalette::Highlight);
+            shade.setAlpha(64);
+            for (const Line& l : lines_) {
+                const int next = int(&l - lines_.data()) + 1 < int(lines_.size())
+                                     ? (&l)[1].start
+                                     : int(text_.size());
+                if (l.start < selectionEnd() && next > selectionStart())
+                    p.fillRect(onScreen(l), shade);
+            }
+        }
         // The line the caret is on, framed while the pages have the focus.
         if (hasFocus()) {
             const QRect line = lineRect(caret_);
@@ -162,10 +192,16 @@ class PageView : public QWidget, public forms::ReadingLines {
         }
     }
     void keyPressEvent(QKeyEvent* event) override {
-        // The pages select nothing: a key with Shift moves as without it.
+        if (event->matches(QKeySequence::Copy)) {
+            if (selectionStart() < selectionEnd())
+                QApplication::clipboard()->setText(
+                    text_.mid(selectionStart(), selectionEnd() - selectionStart()));
+            event->accept();
+            return;
+        }
         if (const std::optional<forms::ReadingMove> move =
                 forms::readingMove(event, *this, caret_)) {
-            setCaret(move->offset);
+            setCaret(move->offset, move->select);
             event->accept();
             return;
         }
@@ -217,6 +253,7 @@ class PageView : public QWidget, public forms::ReadingLines {
             }
         }
         caret_ = std::clamp(caret_, 0, int(text_.size()));
+        anchor_ = caret_;
     }
 
     DataReport& report_;
@@ -228,6 +265,7 @@ class PageView : public QWidget, public forms::ReadingLines {
     mutable QString text_;
     mutable std::vector<Line> lines_;
     mutable int caret_ = 0;
+    mutable int anchor_ = 0;  // where the selection began; the caret's offset without one
 };
 
 // What a screen reader finds of the pages: a document whose text is what they paint, read
@@ -236,15 +274,17 @@ class PageReader : public forms::ShownTextReader {
   public:
     explicit PageReader(PageView* view) : ShownTextReader(view, QAccessible::Document) {}
 
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        s.multiLine = true;
-        return s;
-    }
-
     QString shownText() const override { return view()->readText(); }
     int caret() const override { return view()->caret(); }
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || selectionCount() == 0) return;
+        *start = view()->selectionStart();
+        *end = view()->selectionEnd();
+    }
+    int selectionCount() const override {
+        return view()->selectionStart() < view()->selectionEnd() ? 1 : 0;
+    }
     void setCursorPosition(int position) override { view()->setCaret(position); }
     QRect characterRect(int offset) const override {
         const QRect r = view()->lineRect(offset);

@@ -1,11 +1,11 @@
 // What orca itself says of the boxes a clerk fills in and of the way out of a screen, heard from
 // its log (OrcaBeside.h):
 // - Add New Record: a list is heard with its caption and, once one is chosen, its choice; a list
-//   with no entries says so as Down finds none; a refusal that asks for a list gives the focus to
-//   that list, heard by its caption once the box is answered.
-// - An empty date box is heard blank.
+//   with no entries says so as Tab comes to it and as Down finds none; a refusal that asks for a
+//   list gives the focus to that list, heard by its caption once the box is answered.
+// - An empty date box is heard blank, and nothing said of its prompts selected.
 // - A screen closed with its changes not saved ("Save Data?" No) is not heard again on its way
-//   out: only the window the focus comes to.
+//   out: only the window the focus comes to, its row once, the lists' refresh after it included.
 
 #include <gtest/gtest.h>
 
@@ -49,14 +49,19 @@ class WhatOrcaSaysOfBoxes : public OrcaBeside {
     }
 };
 
-// The district list before a county is chosen holds nothing: Down says it is empty. With a county
-// chosen, Tab back to the county's list says the county with the list's caption.
+// The district list before a county is chosen holds nothing: Tab to it and Down say it is empty.
+// With a county chosen, Tab back to the county's list says the county with the list's caption.
 TEST_F(WhatOrcaSaysOfBoxes, AListIsHeardWithItsChoiceAndAnEmptyOneAsEmpty) {
     const auto add = addNewRecord();
     ASSERT_TRUE(add);
-    ASSERT_TRUE(keysHeard("Tab", "Tab to the district", [](const QString& s) {
+    const auto empty = keysHeard("Tab", "Tab to the district", [](const QString& s) {
         return s.startsWith(QLatin1String("District of Residence"));
-    }));
+    });
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(orca_.waitToHear(
+        [](const QString& s) { return s.contains(QLatin1String("empty"), Qt::CaseInsensitive); },
+        *empty))
+        << "Tab to the empty list: " << orca_.saidSince(*empty).toStdString();
     EXPECT_TRUE(keysHeard("Down", "Down in the empty district list", [](const QString& s) {
         return s.contains(QLatin1String("empty"), Qt::CaseInsensitive);
     }));
@@ -111,7 +116,7 @@ TEST_F(WhatOrcaSaysOfBoxes, ARefusalThatAsksForAListGivesThatListTheFocus) {
 }
 
 // County Program's first year answered Yes opens its date box, which holds no date: Tab to it
-// says its name and then that it is blank, not only that its text is selected.
+// says its name and then that it is blank, and nothing of a selection ("selected.").
 TEST_F(WhatOrcaSaysOfBoxes, AnEmptyDateBoxIsHeardBlank) {
     const Walk& w = walkOf("Charter School County Program Attendance");
     const auto screen = openScreenPastNotices(w);
@@ -126,10 +131,14 @@ TEST_F(WhatOrcaSaysOfBoxes, AnEmptyDateBoxIsHeardBlank) {
     EXPECT_TRUE(
         orca_.waitToHear([](const QString& s) { return s == QLatin1String("blank."); }, *date))
         << orca_.saidSince(*date).toStdString();
+    // Nothing of a selection: the box shows no figure to be selected.
+    for (const QString& s : saidFrom(*date))
+        EXPECT_FALSE(s.contains(QLatin1String("selected"))) << orca_.saidSince(*date).toStdString();
 }
 
 // A figure typed, and Ctrl+E: "Save Data?" answered No closes the screen; what is heard then is
-// the main window the focus comes back to, not the screen's title once more.
+// the main window the focus comes back to, not the screen's title once more, and the screen
+// list's row once: not again as the lists are refreshed under their wait's notice.
 TEST_F(WhatOrcaSaysOfBoxes, AScreenClosedWithoutSavingIsNotHeardAgain) {
     const Walk& w = walkOf("School District Attendance");
     const auto screen = screenWithABox(w);
@@ -144,6 +153,7 @@ TEST_F(WhatOrcaSaysOfBoxes, AScreenClosedWithoutSavingIsNotHeardAgain) {
     ASSERT_TRUE(program_.waitForBoxKeys(QStringLiteral("Do you want to save the data?")));
     ASSERT_TRUE(orca_.sync(program_.pid()));
     const size_t answered = orca_.mark();
+    const size_t lines = program_.journal().size();
     desktop_.key("n");
     ASSERT_TRUE(desktop_.waitForNoWindow(
         QRegularExpression("^" + QRegularExpression::escape(title) + "$")));
@@ -151,8 +161,29 @@ TEST_F(WhatOrcaSaysOfBoxes, AScreenClosedWithoutSavingIsNotHeardAgain) {
     ASSERT_TRUE(orca_.waitToHear(
         [](const QString& s) { return s.startsWith(QLatin1String("table with")); }, answered))
         << orca_.saidSince(answered).toStdString();
-    for (const QString& s : saidFrom(answered))
+    // The main window's lists refreshed after the screen, under their wait's notice, and the
+    // window given back to the clerk: everything said of the way back is said by then.
+    ASSERT_TRUE(waitFor([&] {
+        const std::vector<Box> j = program_.journal();
+        return std::any_of(j.begin() + long(std::min(lines, j.size())), j.end(),
+                           [](const Box& b) { return b.kind == QLatin1String("wait"); });
+    })) << "no refresh of the lists after the screen";
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* list = s.control(main_.id, "dgForms");
+        return !s.waiting() && list && list->enabled && list->focus;
+    }));
+    const std::vector<QString> said = saidFrom(answered);
+    for (const QString& s : said)
         EXPECT_FALSE(s.contains(title)) << "the closed screen heard again: " << s.toStdString();
+    // The screen list's row it comes back to, once, and its table once.
+    const QString row =
+        QStringLiteral("ENTRY SCREEN NAME ") + QString::fromLatin1(w.screen) + QLatin1Char('.');
+    EXPECT_EQ(std::count(said.begin(), said.end(), row), 1)
+        << orca_.saidSince(answered).toStdString();
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [](const QString& s) { return s.startsWith("table with"); }),
+              1)
+        << orca_.saidSince(answered).toStdString();
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // - A Tab walk of School District Attendance and of the charter block grant screen: each of ten
 //   Tabs is heard with the box's line, its caption and its column, then its figure, once.
 // - School District Attendance: a refused key is heard first and alone; a page change says the
-//   page; Save says it saved; every line of the edit-check report is heard whole.
+//   page; Save says it saved; every line of the edit-check report is heard whole, a finding whose
+//   caption wraps as one line.
 // - The main window: the screen list taking the focus back from a closed screen is heard with
 //   its current row, each cell after its column's heading, and Space toggles the SELECTED cell
 //   and is heard.
@@ -13,18 +14,21 @@
 // - A print run that waits for its job: each of its notices is heard as "Please Wait" with its
 //   text while the run has the main window disabled.
 // - Help: read line by line from the topic; a link heard as a link, and Return on it reads on in
-//   its topic; Tab and Shift+Tab go on from the topic; a line that is a link heard by Down as it.
+//   its topic; Tab and Shift+Tab go on from the topic; a line that is a link heard by Down as it,
+//   Up from a link the line alone; help closed on a screen with no record brings back no notice.
 // - The edit-check report, the print preview and the Status window read by the keys of a text:
 //   Ctrl+Home and Ctrl+End the first and the last line whole, Page Down and Page Up a screen's
-//   height, Ctrl+Right and Ctrl+Left the word.
+//   height, Ctrl+Right and Ctrl+Left the word; Shift selects in the report, and Ctrl+C copies; a
+//   quick Ctrl+Home or Ctrl+End (Ctrl let go at once) heard as the line, as in the toolkit's box.
 // - orca's log read whole: a speech line in another form fails the test.
 // - Export Certified's trees and Data modification: a tree heard at its current node as the
 //   focus comes into it, a node once per move with its check; a question heard with its answer
-//   given; the signer's statement once.
+//   given; the signer's statement once; Ctrl+End in the export's account its last line of text.
 // - A preview's date not given heard "blank", its zoom box by what it sets; a figure typed over a
 //   selected one heard without "Selection deleted.".
 // - Open the Database, for a damaged database with a copy kept beside it: its title, then the way
 //   chosen first with what it would hold.
+// - The logon's contact typed a letter at a time is said once, whole, as the typing stops.
 
 #include <gtest/gtest.h>
 
@@ -142,7 +146,8 @@ class WhatOrcaSays : public OrcaBeside {
     }
 
     // The keys of a text shown for reading, on the one with the focus whose lines are `lines`, each
-    // heard first as what it reaches: Ctrl+End and Ctrl+Home the last and the first line whole;
+    // heard first as what it reaches: Ctrl+End and Ctrl+Home the last line of text (not the blank
+    // lines a log ends with) and the first line whole;
     // Page Down a line a screen's height down (more than the next), Page Up one back above it;
     // Ctrl+Right and Ctrl+Left the first line's first word.
     void readByTheKeys(const QStringList& lines) {
@@ -161,7 +166,10 @@ class WhatOrcaSays : public OrcaBeside {
                 if (spoken(lines[i]) == said) return i;
             return qsizetype(-1);
         };
-        EXPECT_EQ(heard("ctrl+End").toStdString(), spoken(lines.back()).toStdString());
+        const auto lastOfText = std::find_if(
+            lines.rbegin(), lines.rend(), [](const QString& l) { return !l.trimmed().isEmpty(); });
+        ASSERT_NE(lastOfText, lines.rend());
+        EXPECT_EQ(heard("ctrl+End").toStdString(), spoken(*lastOfText).toStdString());
         EXPECT_EQ(heard("ctrl+Home").toStdString(), spoken(lines.front()).toStdString());
         const QString down = heard("Next");
         const qsizetype reached = lineOf(down, 2);
@@ -315,6 +323,80 @@ TEST_F(WhatOrcaSays, ARefusalThePageSaveAndTheReportsLinesAreHeardAsTheyAre) {
     EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
 }
 
+// A finding of the edit-check report whose caption wraps to three lines (line D-3's, OrvWORKS ADA
+// beyond lines B-3 and B-4) is heard as one line, whole: its line, column, caption, type and
+// message, not as a line of blanks and then the caption's.
+TEST_F(WhatOrcaSays, AFindingWhoseCaptionWrapsIsHeardAsOneLineWhole) {
+    const Walk& w = walkOf("School District Attendance");
+    ASSERT_TRUE(mainWithTheScreenListed(w));
+    const std::string lea = std::to_string(w.county) + ", " + std::to_string(w.district) + ", " +
+                            std::to_string(w.school);
+    rwtest::exec(program_.database(),
+                 "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                 "SCHOOL_ID, HIGH_ADA_ORVWORK2) VALUES (2004, 2, " +
+                     lea + ", 5)");
+    storeStatusRow(w);
+    const auto screen = clickScreenRow(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(answerNotices(w));
+    ASSERT_TRUE(keysHeard("ctrl+k", "Check/Save", [&](const QString& s) {
+        return s.contains(QLatin1String("Edit Check Report"));
+    }));
+    const std::optional<size_t> pages = tabToThePages(6);
+    ASSERT_TRUE(pages) << "Tab did not reach the report's pages";
+    std::optional<size_t> finding;
+    for (int line = 0; line < 40 && !finding; ++line) {
+        const auto at =
+            keysHeard("Down", "Down in the report", [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t i = *at; i < said.size() && !finding; ++i) {
+            EXPECT_FALSE(said[i].startsWith(QLatin1String("Line No blank")) ||
+                         said[i].contains(QLatin1String("Field Caption blank")))
+                << said[i].toStdString();
+            if (said[i].startsWith(QLatin1String("D-3"))) finding = i;
+        }
+    }
+    ASSERT_TRUE(finding) << "the finding on line D-3 was never heard";
+    // The finding as its rule gives it: line, column, the field's caption, type and message.
+    EXPECT_EQ(orca_.said()[*finding].toStdString(),
+              "D-3\tB\tADA for Students Participating in the ORVWORKS Program Pursuant to E.C. "
+              "33117.5 Included in B-3 and B-4\tE\tOrvWORKS ADA reported on line D-3 cannot exceed "
+              "the sum of ADA reported on lines B-3 plus B-4");
+    desktop_.key("Escape");
+}
+
+// The edit-check report's pages select with Shift and the keys of a text, as an edit box's text
+// does: Shift+Down from the first line selects it, heard with "selected", and Ctrl+C puts it on
+// the clipboard for another program.
+TEST_F(WhatOrcaSays, ShiftSelectsInTheReportAndCtrlCCopiesIt) {
+    const Walk& w = walkOf("School District Attendance");
+    const auto screen = screenWithABox(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "5"));
+    ASSERT_TRUE(keysHeard("ctrl+k", "Check/Save", [&](const QString& s) {
+        return s.contains(QLatin1String("Edit Check Report"));
+    }));
+    ASSERT_TRUE(tabToThePages(6)) << "Tab did not reach the report's pages";
+    // The report's first line: its title, as its layout gives it.
+    const QString title = QStringLiteral("Edit Check Report");
+    desktop_.key("ctrl+Home");
+    const auto selected = keysHeard("shift+Down", "Shift+Down from the first line",
+                                    [](const QString& s) { return s.endsWith("selected"); });
+    ASSERT_TRUE(selected);
+    // The text selected, then "selected" (orca says them one after the other).
+    const std::vector<QString> said = orca_.said();
+    const QString heard = said[*selected] == QLatin1String("selected") && *selected > 0
+                              ? said[*selected - 1].trimmed() + QStringLiteral(" selected")
+                              : said[*selected].trimmed();
+    EXPECT_EQ(heard.toStdString(), (title + " selected").toStdString());
+    desktop_.key("ctrl+c");
+    EXPECT_TRUE(waitFor([&] { return desktop_.clipboard() == title + QLatin1Char('\n'); }))
+        << "the clipboard holds \"" << desktop_.clipboard().toStdString() << "\"";
+    desktop_.key("Escape");
+}
+
 TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSelected) {
     const Walk& w = walkOf("School District Attendance");
     const auto screen = openScreenPastNotices(w);
@@ -462,6 +544,32 @@ TEST_F(WhatOrcaSays, AScreenOpensHeardByItsTitleOnceAndTheBoxAsAPlainFormIs) {
     for (size_t i = titled.front() + 1; i < *box; ++i)
         EXPECT_TRUE(said[i].endsWith(QLatin1String(" page tab.")))
             << "heard as the screen opened: \"" << said[i].toStdString() << "\"";
+}
+
+// The logon's contact typed as a clerk types, a letter at a time, the list completing each: the
+// name is said once the typing stops, once and whole, not at every letter.
+TEST_F(WhatOrcaSays, TheLogonNameIsSaidOnceTheTypingStops) {
+    ASSERT_TRUE(program_.start());
+    const auto logon = program_.logonWindow();
+    ASSERT_TRUE(logon);
+    ASSERT_TRUE(program_.waitForFocus(logon->id, "dcmUser"));
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const size_t from = orca_.mark();
+    const QString contact = QString::fromLatin1(walkOf("School District Attendance").contact);
+    desktop_.type(contact, 200);
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* list = s.control(logon->id, "dcmUser");
+        return list && list->text == contact;
+    })) << "the name typed is not in the list";
+    const auto named =
+        orca_.waitToHear([&](const QString& s) { return s.contains(contact); }, from);
+    ASSERT_TRUE(named) << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    EXPECT_EQ(std::count_if(said.begin() + long(from), said.end(),
+                            [&](const QString& s) { return s.contains(contact); }),
+              1)
+        << orca_.saidSince(from).toStdString();
 }
 
 // A damaged working database with a copy kept beside it: "Open the Database" is heard by its
@@ -651,6 +759,79 @@ TEST_F(WhatOrcaSays, ReturnOnAFocusedAddNewOpensTheAddNewRecordDialog) {
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(add->id); }));
 }
 
+// A quick Ctrl+End or Ctrl+Home, Ctrl let go at once and the key a moment later: each heard as the
+// line it comes to, the last or the first line of text whole, in the edit-check report's pages at
+// least as often as in the toolkit's own text box struck the same way.
+class WhatOrcaSaysOfQuickKeys : public WhatOrcaSays, public ::testing::WithParamInterface<int> {
+  protected:
+    // Ctrl+End and Ctrl+Home in turn, `strokes` of them, on the text with the focus in the program
+    // of `pid`, whose first and last lines of text are `first` and `last`: what each was heard as
+    // first, and how many were heard otherwise than as the line.
+    int misheard(qint64 pid, const QString& first, const QString& last, QStringList* heard) {
+        int wrong = 0;
+        for (int i = 0; i < GetParam(); ++i) {
+            const bool end = i % 2 == 0;
+            if (!orca_.sync(pid)) return GetParam();
+            const size_t from = orca_.mark();
+            desktop_.keyLettingModifierGo("ctrl", end ? "End" : "Home", 80);
+            const auto at = orca_.waitToHear([](const QString&) { return true; }, from);
+            const QString said = at ? orca_.said()[*at].trimmed() : QString();
+            *heard << said;
+            if (said != (end ? last : first).trimmed()) ++wrong;
+        }
+        return wrong;
+    }
+};
+
+TEST_P(WhatOrcaSaysOfQuickKeys, AQuickCtrlHomeOrEndInTheReportIsHeardAsTheLineAsInTheToolkitsBox) {
+    // The toolkit's text box, in a plain form of the toolkit beside the program.
+    const QStringList lines = {QStringLiteral("The first of the lines"),
+                               QStringLiteral("A line between them"),
+                               QStringLiteral("The last of the lines")};
+    QProcess plain;
+    QProcessEnvironment env = bus_.environment();
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    plain.setProcessEnvironment(env);
+    size_t from = orca_.mark();
+    plain.start(QStringLiteral(RW_PLAIN_FORM), lines);
+    ASSERT_TRUE(plain.waitForStarted());
+    ASSERT_TRUE(orca_.waitToHear(
+        [](const QString& s) { return s.startsWith(QLatin1String("A-1 text")); }, from))
+        << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(orca_.sync(plain.processId()));
+    from = orca_.mark();
+    desktop_.key("Tab");
+    ASSERT_TRUE(orca_.waitToHear(
+        [](const QString& s) { return s.startsWith(QLatin1String("Lines")); }, from))
+        << orca_.saidSince(from).toStdString();
+    QStringList toolkitHeard;
+    const int toolkit = misheard(plain.processId(), lines.front(), lines.back(), &toolkitHeard);
+    plain.terminate();
+    ASSERT_TRUE(plain.waitForFinished());
+
+    // The edit-check report of School District Attendance.
+    const auto screen = screenWithABox(walkOf("School District Attendance"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "5"));
+    ASSERT_TRUE(keysHeard("ctrl+k", "Check/Save", [&](const QString& s) {
+        return s.contains(QLatin1String("Edit Check Report"));
+    }));
+    ASSERT_TRUE(tabToThePages(6)) << "Tab did not reach the report's pages";
+    QStringList pages = pagesLines();
+    while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    ASSERT_GT(pages.size(), 2);
+    QStringList reportHeard;
+    const int report = misheard(program_.pid(), pages.front(), pages.back(), &reportHeard);
+    EXPECT_LE(report, toolkit) << "the report:\n"
+                               << reportHeard.join('\n').toStdString()
+                               << "\nthe toolkit's text box:\n"
+                               << toolkitHeard.join('\n').toStdString();
+    desktop_.key("Escape");
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, WhatOrcaSaysOfQuickKeys, ::testing::Values(20));
+INSTANTIATE_TEST_SUITE_P(UnderLoad, WhatOrcaSaysOfQuickKeys, ::testing::Values(20));
+
 // A print run that waits for its job, to a printer of the test's own that keeps it printing
 // until the test lets it go on (HeldPrinter.h): the run disables the main window, and with it
 // every control of the window, while its "Please Wait" is up.
@@ -776,6 +957,45 @@ TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
     EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
 }
 
+// Help asked from a screen that holds no record, its notice ("Click Add New to add a new record")
+// answered as it opened, and closed: the screen is back as the clerk left it, with no box, and
+// nothing of the notice is said again.
+TEST_F(WhatOrcaSays, HelpClosedOnAnEmptyScreenBringsTheScreenBackWithNoBox) {
+    const Walk& w = walkOf("Basic Aid Choice Attendance");
+    ASSERT_FALSE(w.notices.empty());
+    const QString notice = QString::fromLatin1(w.notices.front());
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(keysHeard("F1", "F1 on the screen", [](const QString& s) {
+        return s.startsWith(QLatin1String("Help topics read only document"));
+    }));
+    const auto help = desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$"));
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const size_t from = orca_.mark();
+    const size_t lines = program_.journal().size();
+    const size_t boxes = program_.boxes().size();
+    desktop_.key("Escape");
+    ASSERT_TRUE(waitFor([&] { return !desktop_.exists(help->id); }));
+    // The screen's activation dealt with, or a box shown first.
+    ASSERT_TRUE(waitFor([&] {
+        const std::vector<Box> j = program_.journal();
+        for (size_t i = lines; i < j.size(); ++i)
+            if (j[i].kind == QLatin1String("activated") &&
+                j[i].title.startsWith(QString::fromLatin1(w.screen)))
+                return true;
+        return program_.boxes().size() > boxes;
+    })) << "the screen was not activated again";
+    const std::vector<Box> shown = program_.boxes();
+    EXPECT_EQ(shown.size(), boxes) << "a box came back: " << shown.back().text.toStdString();
+    EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    for (size_t i = from; i < said.size(); ++i)
+        EXPECT_FALSE(said[i].contains(notice)) << orca_.saidSince(from).toStdString();
+    if (shown.size() > boxes) program_.answerBox(notice, boxes);
+}
+
 // Help read from a screen's topic: Tab goes to the next link from there (not to the first of the
 // contents, which come before every topic) and Shift+Tab to the one before it, each heard as a
 // link; a line that is a link, read by Down, is heard as that link.
@@ -821,6 +1041,18 @@ TEST_F(WhatOrcaSays, HelpsTabGoesOnFromTheTopicAndALinkReadByDownIsHeardAsALink)
             << "heard after " << key << ":\n"
             << orca_.saidSince(*heard).toStdString();
     }
+    // Up from the link: the line above it, as help's text gives it, and nothing of the
+    // document again.
+    const auto up = keysHeard("Up", "Up from the link", [](const QString&) { return true; });
+    ASSERT_TRUE(up);
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const QString line = orca_.said()[*up].simplified();
+    EXPECT_TRUE(!line.isEmpty() && topics.toPlainText().simplified().contains(line))
+        << "not a line of help: \"" << line.toStdString() << "\"";
+    const std::vector<QString> afterUp = orca_.said();
+    for (size_t i = *up; i < afterUp.size(); ++i)
+        EXPECT_FALSE(afterUp[i].startsWith(QLatin1String("Help topics")))
+            << orca_.saidSince(*up).toStdString();
 
     // Down from help's beginning to its first line that is a link: heard as the link, and the
     // next line, a link too.
@@ -1103,6 +1335,41 @@ TEST_F(WhatOrcaSaysOfTheExport, DataModificationSaysTheGivenAnswerAndItsStatemen
         << orca_.saidSince(from).toStdString();
     desktop_.key("alt+c");
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(questions->id); }));
+}
+
+// The export run (Data modification answered): its account in the Status window ends with a line
+// end, and Ctrl+End there says the account's last line of text, whole, not the nothing after it.
+TEST_F(WhatOrcaSaysOfTheExport, CtrlEndInTheExportsAccountSaysItsLastLineOfText) {
+    ASSERT_TRUE(exportCertified());
+    desktop_.key("space Tab space");
+    desktop_.key("alt+e");
+    const auto questions = desktop_.waitForWindow(QRegularExpression("^Data modification$"));
+    ASSERT_TRUE(questions) << "Export showed no Data modification";
+    ASSERT_TRUE(program_.waitActiveInProgram(questions->id));
+    ASSERT_TRUE(keysHeard("space", "Space on the first answer", [](const QString& s) {
+        return s == QLatin1String("notification OK available.");
+    }));
+    desktop_.key("alt+o");
+    const auto status = desktop_.waitForWindow(QRegularExpression("^Status "));
+    ASSERT_TRUE(status) << "no Status window after the export";
+    const auto account = program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* text = s.control(status->id, "txtStatus");
+        return text && text->text.startsWith(QLatin1String("Export Date & Time"));
+    });
+    ASSERT_TRUE(account) << "the Status window does not hold the export's account";
+    const QString text = account->control(status->id, "txtStatus")->text;
+    ASSERT_TRUE(text.endsWith(QLatin1Char('\n'))) << text.toStdString();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_TRUE(program_.tabTo(status->id, "txtStatus"));
+    desktop_.key("ctrl+Home");
+    const auto end =
+        keysHeard("ctrl+End", "Ctrl+End in the account", [](const QString&) { return true; });
+    ASSERT_TRUE(end);
+    EXPECT_EQ(orca_.said()[*end].trimmed().toStdString(), lines.back().trimmed().toStdString());
+    desktop_.key("alt+e");
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
 }
 
 // Tab from box to box round a screen and across its pages comes back to the box it began on:

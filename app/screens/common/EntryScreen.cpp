@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QTextBrowser>
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
@@ -31,6 +32,7 @@
 #include "forms/Twips.h"
 #include "forms/focus/TypeAhead.h"
 #include "vb/Procedure.h"
+#include "win/Help.h"
 
 namespace app {
 
@@ -50,6 +52,13 @@ EntryScreen::EntryScreen(EntryScreenSpec spec, ScreenContext context, QWidget* p
     buildMenus();
     buildControls();
     built_ = true;
+    // The window that had the window system's focus before this one got it: none for another
+    // program's, but for the moment without one as a window that closes hands the focus back.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (now && now == windowHandle()) return;
+        if (!now && cameFrom_ && !cameFrom_->isVisible()) return;
+        cameFrom_ = now;
+    });
 }
 
 EntryScreen::~EntryScreen() = default;
@@ -387,6 +396,10 @@ void EntryScreen::Resize() {
 }
 
 void EntryScreen::Form_Activate() {
+    // Help asked from the screen is the screen's own work, as its boxes are: coming back from it
+    // is no new activation (the clerk would have to answer the notice again).
+    const QTextBrowser* help = win::HelpWindow();
+    if (help && cameFrom_ && cameFrom_ == help->window()->windowHandle()) return;
     ActivationNotice();
 }
 

@@ -24,6 +24,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWindow>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -217,7 +218,8 @@ class EntryScreen : public forms::Form {
     virtual Statement LoadQuery() const;
     // The keys of a row the first save adds.
     virtual void SetNewRowKeys(ado::Recordset& rs);
-    // A notice for each real activation of the window (none by default).
+    // A notice for each real activation of the window (none by default): not for its coming back
+    // from its own box, nor from help.
     virtual void ActivationNotice() {}
     // Whether the next save adds a row (by default: when the recordset holds none).
     virtual bool AddsRow() const { return !hasRow(); }
@@ -348,6 +350,8 @@ class EntryScreen : public forms::Form {
     // A write was refused: the recordset holds changes the database does not have.
     bool pendingWrite_ = false;
     bool built_ = false;
+    // The window the window system's focus came from last (nullptr: another program's).
+    QPointer<QWindow> cameFrom_;
 };
 
 }  // namespace app

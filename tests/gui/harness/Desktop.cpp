@@ -286,6 +286,15 @@ void Desktop::type(const QString& text, int delayMs) const {
     run("xdotool", {"type", "--delay", QString::number(delayMs), text}, 60000);
 }
 
+void Desktop::keyLettingModifierGo(const QString& modifier, const QString& key, int holdMs) const {
+    run("xdotool", {"keydown", modifier, "keydown", key, "keyup", modifier, "sleep",
+                    QString::number(holdMs / 1000.0), "keyup", key});
+}
+
+QString Desktop::clipboard() const {
+    return run("xclip", {"-selection", "clipboard", "-out"});
+}
+
 bool Desktop::screenshot(const QString& png, qulonglong window) const {
     QDir().mkpath(QFileInfo(png).absolutePath());
     const QString which = window ? QString::number(window) : QStringLiteral("root");

@@ -109,6 +109,12 @@ class Desktop {
     // (a fast clerk: 5).
     void key(const QString& keys, int delayMs = 40) const;
     void type(const QString& text, int delayMs = 25) const;
+    // `key` with `modifier` held, the modifier let go at once and the key `holdMs` later, as a
+    // quick hand strikes Ctrl+Home ("ctrl", "Home").
+    void keyLettingModifierGo(const QString& modifier, const QString& key, int holdMs) const;
+
+    // The text the clipboard holds now (empty where none), as another program pastes it.
+    QString clipboard() const;
 
     // The screen (or one window) as a PNG file.
     bool screenshot(const QString& png, qulonglong window = 0) const;

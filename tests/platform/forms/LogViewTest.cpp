@@ -122,6 +122,30 @@ TEST(LogView, ALongLogSelectsAndCopiesLineForLine) {
     EXPECT_EQ(log->firstVisibleLine(), log->verticalScrollBar()->maximum());
 }
 
+// Ctrl+End takes the caret to the end of the log's last line of text, where the reader reads that
+// line: not past the line ends a log ends with, onto a line that holds nothing.
+TEST(LogView, CtrlEndReachesTheLastLineOfText) {
+    struct Case {
+        const char* name;
+        QString text;
+        int caret;  // where Ctrl+End puts it
+    };
+    const Case cases[] = {
+        {"no final line end", "a\r\nbc", 4},
+        {"a final line end", "a\r\nbc\r\n", 4},
+        {"blank lines at the end", "a\r\nbc\r\n\r\n  \r\n", 4},
+        {"a blank line within", "a\r\n\r\nbc", 5},
+        {"nothing but line ends", "\r\n\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shown shown(c.text);
+        ASSERT_TRUE(shown.ready());
+        QTest::keyClick(shown.log, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(shown.log->caret(), c.caret);
+    }
+}
+
 // A screen reader hears the log as an edit box's text: all of it, and the line at any offset
 // whole, the lines before and after it, the caret and the selection, and each line in one run
 // of attributes.

@@ -595,6 +595,47 @@ TEST_F(ReportOutput, ADateNotGivenBelowAQuestionsAnswerIsReadBlankAlone) {
               "Enter Date (month, day, year) that instruction commenced\tblank\n");
 }
 
+// A row whose caption grows to three lines (the edit-check report's findings) is read as one line,
+// whole, its caption where it stands and then the rest of the row: not as a line of the row's first
+// boxes with the others "blank", and then the caption's with the line's own "blank".
+TEST_F(ReportOutput, ARowWhoseCaptionWrapsIsReadAsOneLine) {
+    const char* json =
+        R"~({"name": "rptFindings", "font": {"name": "Arial", "size": 8}, "sections": [
+      {"name": "Section2", "kind": "PageHeader", "height": 300, "controls": [
+        {"type": "label", "name": "lblLine", "caption": "Line No", "width": 800, "height": 240},
+        {"type": "label", "name": "lblCaption", "caption": "Field Caption", "left": 1300, "width": 3600, "height": 240},
+        {"type": "label", "name": "lblType", "caption": "Type", "left": 4950, "width": 500, "height": 240},
+        {"type": "label", "name": "lblMessage", "caption": "Message", "left": 5500, "width": 5300, "height": 240}]},
+      {"name": "Section1", "kind": "Detail", "height": 280, "controls": [
+        {"type": "textbox", "name": "Text1", "dataField": "LINE_NAME", "top": 20, "width": 800, "height": 240},
+        {"type": "textbox", "name": "Text3", "dataField": "column_no", "left": 850, "top": 20, "width": 400, "height": 240},
+        {"type": "textbox", "name": "Text2", "dataField": "CAPTION", "left": 1300, "top": 20, "width": 3600, "height": 240, "canGrow": true},
+        {"type": "textbox", "name": "Text5", "dataField": "ERROR_TYPE", "left": 4950, "top": 20, "width": 500, "height": 240},
+        {"type": "textbox", "name": "Text4", "dataField": "Error_msg", "left": 5500, "top": 20, "width": 5300, "height": 240, "canGrow": true}]}]})~";
+    const QString caption = QStringLiteral(
+        "ADA for Students Participating in the ORVWORKS Program Pursuant to E.C. 33117.5 Included "
+        "in B-3 and B-4");
+    const QString message = QStringLiteral(
+        "OrvWORKS ADA reported on line D-3 cannot exceed the sum of ADA reported on lines B-3 plus "
+        "B-4");
+    const ReadPreview read =
+        readPreview(json, fabricate({{"LINE_NAME", ado::adVarWChar},
+                                     {"column_no", ado::adVarWChar},
+                                     {"CAPTION", ado::adLongVarWChar},
+                                     {"ERROR_TYPE", ado::adVarWChar},
+                                     {"Error_msg", ado::adLongVarWChar}},
+                                    {{Variant("D-3"), Variant("B"), Variant(caption.toStdString()),
+                                      Variant("E"), Variant(message.toStdString())},
+                                     {Variant("D-4"), Variant("B"), Variant("Short"), Variant("W"),
+                                      Variant("Another")}}));
+    EXPECT_EQ(read.text.toStdString(), ("Line No\tField Caption\tType\tMessage\n"
+                                        "D-3\tB\t" +
+                                        caption + "\tE\t" + message +
+                                        "\n"
+                                        "D-4\tB\tShort\tW\tAnother\n")
+                                           .toStdString());
+}
+
 TEST_F(ReportOutput, TextPrintsAsTypedInTheFamiliesOfTheDesignedMetrics) {
     // Every font the runtime makes asks for the installed family with the design's metrics first
     // and draws one glyph per character: a font whose shaping joins "fi" or "ffi" into a
