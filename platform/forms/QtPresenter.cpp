@@ -73,6 +73,9 @@ int runBox(QMessageBox& box, const ButtonSet& set, int style) {
     box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> made;
     for (auto b : set.buttons) made.append(box.addButton(b));
+    // The toolkit's Cancel has no access key of its own, beside Yes and No that have theirs.
+    if (const int cancel = static_cast<int>(set.buttons.indexOf(QMessageBox::Cancel)); cancel >= 0)
+        made[cancel]->setText(QStringLiteral("&Cancel"));
     int def = (style & 0xF00) >> 8;
     if (def < made.size()) box.setDefaultButton(static_cast<QPushButton*>(made[def]));
     if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -5,8 +5,9 @@
 // --version answer without a display; lintian finds nothing in it but its files under /opt; it
 // asks for an SQLite that has every call its binaries make; its documentation and manual page
 // carry README's account of the working database, which the program's refusal of a later layout
-// names. The package is built once for the whole process (a few seconds' work), so the suite runs
-// as one test.
+// names, and its way back to an earlier release works as it is written. The package is built once
+// for the whole process (a few seconds' work), so the suite runs as one test. Beside it, the record
+// of each release's sources (tools/release) on clones of this repository.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -111,6 +112,52 @@ class Package : public ::testing::Test {
     static QString field(const char* name) {
         return run("dpkg-deb", {"-f", QString::fromStdString(deb_->string()), name})
             .output.trimmed();
+    }
+
+    // What a start of the installed program by the user of `home` first shows of the working
+    // database, with no display (offscreen) and no print system: the UI journal's line of the
+    // logon's or the ways' window, or of a box (a refusal); empty where it showed none. The
+    // program is ended once it has shown it.
+    struct Shown {
+        QString line;
+        QString log;  // the program's log, for a failure's message
+    };
+    static Shown firstShownOfTheDatabase(const fs::path& home) {
+        fs::create_directories(home / "runtime");
+        fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        const fs::path journal = home / "journal";
+        fs::remove(journal);
+        QProcessEnvironment user;
+        user.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+        user.insert("HOME", QString::fromStdString(home.string()));
+        user.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "runtime").string()));
+        user.insert("QT_QPA_PLATFORM", "offscreen");
+        user.insert("FONTCONFIG_FILE", RW_SOURCE_DIR "/tools/fontconfig/fonts.conf");
+        user.insert("CUPS_SERVER", QString::fromStdString((home / "no-print-system").string()));
+        user.insert("ROLLWERK_UI_JOURNAL", QString::fromStdString(journal.string()));
+        QProcess program;
+        program.setProcessEnvironment(user);
+        program.start(launcher(), {});
+        Shown shown;
+        if (!program.waitForStarted(10000)) return shown;
+        rwtest::waitFor([&] {
+            QFile f(QString::fromStdString(journal.string()));
+            if (!f.open(QIODevice::ReadOnly)) return false;
+            for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+                if (line.startsWith("activated\tLogon\t") ||
+                    line.startsWith("activated\tOpen the Database\t") || line.startsWith("box\t")) {
+                    shown.line = line;
+                    return true;
+                }
+            }
+            return false;
+        });
+        program.kill();
+        program.waitForFinished(10000);
+        QFile log(
+            QString::fromStdString((home / ".local/share/Rollwerk/rollwerk405.log").string()));
+        if (log.open(QIODevice::ReadOnly)) shown.log = QString::fromLocal8Bit(log.readAll());
+        return shown;
     }
 
     static fs::path* folder_;
@@ -378,41 +425,156 @@ TEST_F(Package, CarriesTheWorkingDatabaseSectionAndOffersTheCopyKeptBeforeAnUpgr
     const fs::path home = *folder_ / "going-back";
     const fs::path data = home / ".local/share/Rollwerk/Data";
     fs::create_directories(data);
-    fs::create_directories(home / "runtime");
-    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     fs::copy_file(installed() / "Template/RADUZU.mdb",
                   data / "RADUZU-version3-20270101-120000.mdb");
     fs::copy_file(installed() / "Template/RADUZU.mdb", data / "RADUZU.mdb");
     const int later = std::stoi(rwtest::scalar(data / "RADUZU.mdb", "PRAGMA user_version")) + 1;
     rwtest::exec(data / "RADUZU.mdb", "PRAGMA user_version = " + std::to_string(later));
-    const fs::path journal = home / "journal";
-    QProcessEnvironment user;
-    user.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
-    user.insert("HOME", QString::fromStdString(home.string()));
-    user.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "runtime").string()));
-    user.insert("QT_QPA_PLATFORM", "offscreen");
-    user.insert("FONTCONFIG_FILE", RW_SOURCE_DIR "/tools/fontconfig/fonts.conf");
-    user.insert("CUPS_SERVER", QString::fromStdString((home / "no-print-system").string()));
-    user.insert("ROLLWERK_UI_JOURNAL", QString::fromStdString(journal.string()));
-    QProcess program;
-    program.setProcessEnvironment(user);
-    program.start(launcher(), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
     // Not refused: the copy kept before the upgrade is offered in its place.
-    const bool shown = rwtest::waitFor([&] {
-        QFile f(QString::fromStdString(journal.string()));
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
-            if (line.startsWith("activated\tOpen the Database")) return true;
-        return false;
-    });
-    program.kill();
-    program.waitForFinished(10000);
-    EXPECT_TRUE(shown) << "no window of the ways; the program's log:\n"
-                       << run("cat",
-                              {QString::fromStdString(
-                                  (home / ".local/share/Rollwerk/rollwerk405.log").string())})
-                              .output.toStdString();
+    const Shown shown = firstShownOfTheDatabase(home);
+    EXPECT_TRUE(shown.line.startsWith("activated\tOpen the Database\t"))
+        << "no window of the ways: " << shown.line.toStdString() << "\nthe program's log:\n"
+        << shown.log.toStdString();
+}
+
+// The installed way back to an earlier release, followed as the administrator reads it, with this
+// package as the earlier release. First over a database of its own layout that a later release
+// saved (installing is the whole way: the start opens it with every save in view); then over the
+// same database once a later release of a later layout upgraded it and saved again, its copy kept
+// beside it as an upgrade keeps one: steps 1 to 4 as the text gives them take the copy back, and
+// the saves made since are left in the folder the text names before its steps.
+TEST_F(Package, GoingBackToAnEarlierReleaseIsDoneAsItsTextSays) {
+    QFile docFile(QString::fromStdString(
+        (root() / "usr/share/doc/rollwerk405/working-database.md").string()));
+    ASSERT_TRUE(docFile.open(QIODevice::ReadOnly));
+    const QString doc = QString::fromUtf8(docFile.readAll());
+    const qsizetype from = doc.indexOf("\n### Going back to an earlier release\n");
+    ASSERT_GE(from, 0);
+    const QString back = doc.mid(from + 1, doc.indexOf("\n### ", from + 1) - from);
+    const QString intro = back.left(back.indexOf("\n1. "));
+    auto step = [&](int n) {  // to the next step or the paragraph's end
+        const qsizetype at = back.indexOf(QStringLiteral("\n%1. ").arg(n));
+        if (at < 0) return QString();
+        qsizetype to = back.indexOf(QStringLiteral("\n%1. ").arg(n + 1), at);
+        if (to < 0) to = back.indexOf("\n\n", at);
+        return back.mid(at + 1, to - at - 1);
+    };
+    auto named = [](const QString& text) {  // its `names`, in order
+        QStringList names;
+        static const QRegularExpression code(QStringLiteral("`([^`]+)`"));
+        for (auto it = code.globalMatch(text); it.hasNext();) names << it.next().captured(1);
+        return names;
+    };
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_FALSE(step(n).isEmpty()) << "no step " << n << ":\n" << back.toStdString();
+
+    // The layout this release has, which its changelog's entry names for the administrator.
+    const fs::path home = *folder_ / "back-to-an-earlier-release";
+    fs::create_directories(home);
+    const fs::path shipped = home / "shipped.mdb";
+    fs::copy_file(installed() / "Template/RADUZU.mdb", shipped);
+    const std::string layout = rwtest::scalar(shipped, "PRAGMA user_version");
+    const Outcome changelog =
+        run("gzip", {"-dc", QString::fromStdString(
+                                (root() / "usr/share/doc/rollwerk405/changelog.gz").string())});
+    ASSERT_EQ(changelog.status, 0) << changelog.output.toStdString();
+    const QString entry = changelog.output.left(changelog.output.indexOf("\n -- "));
+    EXPECT_TRUE(entry.contains(QStringLiteral("(version %1)").arg(QString::fromStdString(layout))))
+        << "the changelog's entry does not name layout " << layout << ":\n"
+        << entry.toStdString();
+
+    const fs::path data = home / ".local/share/Rollwerk/Data";
+    const fs::path database = data / "RADUZU.mdb";
+    fs::create_directories(data);
+    fs::copy_file(shipped, database);
+    // A save is told by the contact of one district.
+    auto contactIn = [](const fs::path& file) {
+        return rwtest::scalar(file,
+                              "SELECT CONTACT FROM CONTACTS WHERE COUNTY_ID = 98 AND "
+                              "SCHOOL_DISTRICT_ID = 98765 AND SCHOOL_ID = 0");
+    };
+    auto save = [](const fs::path& file, const std::string& contact) {
+        rwtest::exec(file, "UPDATE CONTACTS SET CONTACT = '" + contact +
+                               "' WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98765 AND "
+                               "SCHOOL_ID = 0");
+    };
+    auto keptAsFound = [&] {
+        QStringList kept;
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().filename().string().find("-as-found-") != std::string::npos)
+                kept << QString::fromStdString(entry.path().filename().string());
+        return kept;
+    };
+
+    {
+        SCOPED_TRACE("an earlier release of the database's layout");
+        // The way for it: the end of the program and the install, nothing else.
+        EXPECT_TRUE(intro.simplified().contains(
+            "every save in view: end the program (step 1) and install the earlier release (step "
+            "4), nothing else"))
+            << intro.toStdString();
+        save(database, "Saved by a later release");
+        const Shown shown = firstShownOfTheDatabase(home);
+        ASSERT_TRUE(shown.line.startsWith("activated\tLogon\t"))
+            << shown.line.toStdString() << "\nthe program's log:\n"
+            << shown.log.toStdString();
+        EXPECT_EQ(contactIn(database), "Saved by a later release");
+        EXPECT_TRUE(keptAsFound().isEmpty()) << keptAsFound().join(' ').toStdString();
+    }
+    {
+        SCOPED_TRACE("an earlier release of an earlier layout");
+        // A later release's upgrade: the copy of the database first, then the later layout, and
+        // a save in it after that. What the earlier release's start left beside it stays there.
+        const fs::path copy = data / ("RADUZU-version" + layout + "-20270104-090000.mdb");
+        rwtest::exec(database, "PRAGMA wal_checkpoint(TRUNCATE)");
+        fs::copy_file(database, copy);
+        rwtest::exec(database, "PRAGMA user_version = " + std::to_string(std::stoi(layout) + 1));
+        save(database, "Saved since the upgrade");
+
+        // Step 2: the database and the files beside it it names, into the folder it names, which
+        // the text says before step 1 is where the saves made since are left.
+        const QStringList moved = named(step(2));
+        ASSERT_GE(moved.size(), 3) << step(2).toStdString();
+        EXPECT_EQ(moved[0], "~/.local/share/Rollwerk/Data");
+        const auto folder = std::find_if(moved.begin() + 1, moved.end(),
+                                         [](const QString& name) { return name.startsWith("~/"); });
+        ASSERT_NE(folder, moved.end()) << "step 2 names no folder: " << step(2).toStdString();
+        EXPECT_TRUE(intro.contains('`' + *folder + '`'))
+            << "the text says not before step 1 that the saves since are left in "
+            << folder->toStdString();
+        const fs::path later = home / folder->mid(2).toStdString();
+        EXPECT_FALSE(fs::exists(later));
+        fs::create_directories(later);
+        QStringList files;
+        for (const QString& name : moved) {
+            if (!name.startsWith("RADUZU.mdb")) continue;
+            files << name;
+            if (fs::exists(data / name.toStdString()))
+                fs::rename(data / name.toStdString(), later / name.toStdString());
+        }
+        EXPECT_TRUE(files.contains("RADUZU.mdb")) << step(2).toStdString();
+        for (const auto& entry : fs::directory_iterator(data)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(name.rfind("RADUZU.mdb", 0) == 0) << name << " is left beside the copy";
+        }
+        // Step 3: the newest copy of the earlier release's layout to the database's name.
+        const QStringList taken = named(step(3));
+        EXPECT_TRUE(taken.contains("RADUZU-version<N>-<date>-<time>.mdb") &&
+                    taken.contains("RADUZU.mdb"))
+            << step(3).toStdString();
+        fs::copy_file(copy, database);
+
+        const Shown shown = firstShownOfTheDatabase(home);
+        ASSERT_TRUE(shown.line.startsWith("activated\tLogon\t"))
+            << shown.line.toStdString() << "\nthe program's log:\n"
+            << shown.log.toStdString();
+        EXPECT_EQ(contactIn(database), "Saved by a later release");
+        EXPECT_EQ(rwtest::scalar(database, "PRAGMA user_version"), layout);
+        EXPECT_TRUE(keptAsFound().isEmpty()) << keptAsFound().join(' ').toStdString();
+        // The saves since, in the folder, as the later release left them.
+        EXPECT_EQ(contactIn(later / "RADUZU.mdb"), "Saved since the upgrade");
+        EXPECT_TRUE(fs::exists(copy));
+    }
 }
 
 TEST_F(Package, HelpAndVersionNeedNoDisplayAndAWrongOptionIsAnError) {
@@ -628,6 +790,144 @@ TEST_F(Package, TheLauncherMakesItsLogAndNeverWritesThroughALinkAtItsName) {
             EXPECT_EQ(fs::status(log).permissions(), fs::perms::owner_read | fs::perms::owner_write);
             EXPECT_GT(fs::file_size(log), 0u) << "the program's message went elsewhere";
         }
+    }
+}
+
+// The record of each release's sources, on a clone of this repository with the working
+// tools/release and tools/package: a commit that changes or removes a recorded line, or gives a
+// version a second one, fails the check of its history, on a branch merged too; the rewrites made
+// before that rule (tools/release's known ones) pass, also carried in by a branch that forked
+// before one; a clone without the whole history cannot tell, and neither records nor packages.
+TEST(Release, AVersionOnceRecordedNamesItsSourcesForGood) {
+    const QString source = QStringLiteral(RW_SOURCE_DIR);
+    if (run("git", {"-C", source, "rev-parse", "--is-shallow-repository"}).output.trimmed() !=
+        "false")
+        GTEST_SKIP() << "the sources are no clone with git's whole history";
+    const fs::path folder = rwtest::makeTempFolder("rwtest-release-");
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+    env.insert("HOME", QString::fromStdString(folder.string()));  // no configuration of the user's
+    env.insert("TMPDIR", qEnvironmentVariable("TMPDIR"));
+    for (const char* who : {"GIT_AUTHOR", "GIT_COMMITTER"}) {
+        env.insert(QString::fromLatin1(who) + "_NAME", "Release test");
+        env.insert(QString::fromLatin1(who) + "_EMAIL", "release-test@rollwerk.example");
+    }
+    // A script run in the folder `in`, its further words as $2, $3, ...
+    auto sh = [&](const fs::path& in, const QString& script, const QStringList& words = {}) {
+        return run(
+            "/bin/sh",
+            QStringList{"-c", "cd \"$1\" && " + script, "sh", QString::fromStdString(in.string())} +
+                words,
+            env, 120000);
+    };
+    const fs::path clone = folder / "clone";
+    const Outcome made = sh(folder,
+                            "git clone -q --shared \"$2\" clone && cp \"$2/tools/release\" "
+                            "\"$2/tools/package\" clone/tools/ && cd clone && "
+                            "git commit -q -a --allow-empty -m 'the tools' && git branch base",
+                            {source});
+    ASSERT_EQ(made.status, 0) << made.output.toStdString();
+
+    // What each case commits on a branch of its own from that commit; $R is the record.
+    const char* line = "4.0.11 63293c255b54dd246f9eee598a520fb3fb88b1e4";  // a line recorded
+    struct Case {
+        const char* name;
+        QString commits;
+        int status;  // of tools/release --check-history
+    };
+    const Case cases[] = {
+        {"the next version recorded",
+         "echo '4.0.12 1111111111111111111111111111111111111111' >>$R && git commit -qam next", 0},
+        {"a recorded line changed",
+         QStringLiteral("sed -i 's/^%1$/4.0.11 2222222222222222222222222222222222222222/' $R && "
+                        "git commit -qam changed")
+             .arg(line),
+         1},
+        {"a recorded line removed", "sed -i '/^4.0.10 /d' $R && git commit -qam removed", 1},
+        {"a second line for a recorded version",
+         "echo '4.0.11 3333333333333333333333333333333333333333' >>$R && git commit -qam second",
+         1},
+        {"the record removed", "git rm -q $R && git commit -qm gone", 1},
+        {"a branch's changed line merged away",
+         "git checkout -q -b side && echo '4.0.12 4444444444444444444444444444444444444444' >>$R "
+         "&& git commit -qam side && git checkout -q - && git merge -q -s ours side -m merged",
+         1},
+        {"a branch from before a known rewrite merged",
+         "git checkout -q -b old 13ee214d3b2c684cdbd4006e286df37d939f2537^ && echo x >>STYLE.md && "
+         "git commit -qam old && git checkout -q - && git merge -q old -m merged",
+         0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome committed = sh(
+            clone, QStringLiteral("git checkout -q -B case-%1 base && R=packaging/source-trees && ")
+                           .arg(++n) +
+                       c.commits);
+        ASSERT_EQ(committed.status, 0) << committed.output.toStdString();
+        const Outcome checked = sh(clone, "tools/release --check-history");
+        EXPECT_EQ(checked.status, c.status) << checked.output.toStdString();
+    }
+
+    // Recording: a number is given once, never below one recorded, and only to sources a clone
+    // has; the version named and the record change only where it is given.
+    auto recorded = [&] { return sh(clone, "grep -v '^#' packaging/source-trees").output; };
+    auto named = [&] {
+        return sh(clone,
+                  "sed -n 's/^project(Rollwerk VERSION \\([0-9.]*\\) .*/\\1/p' CMakeLists.txt")
+            .output.trimmed();
+    };
+    ASSERT_EQ(sh(clone, "git checkout -q -B recording base").status, 0);
+    const QString newest =
+        sh(clone, "grep -v '^#' packaging/source-trees | sort -t. -k1,1n -k2,2n -k3,3n | tail -1")
+            .output.section(' ', 0, 0);
+    const QString next =
+        newest.section('.', 0, 1) + '.' + QString::number(newest.section('.', 2).toInt() + 1);
+    struct Recording {
+        const char* name;
+        QString version;
+        const char* change;  // of the sources, before tools/release runs
+        bool given;
+    };
+    const Recording recordings[] = {
+        {"a number below those recorded", "4.0.1", "echo changed >>README.md", false},
+        {"a recorded number, the sources changed since", newest, "echo changed >>README.md", false},
+        {"a file git does not track", next, "echo new >app/Untracked.cpp", false},
+        {"the next number", next, "rm app/Untracked.cpp && echo changed >>README.md", true},
+    };
+    for (const Recording& r : recordings) {
+        SCOPED_TRACE(r.name);
+        const QString before = recorded(), version = named();
+        ASSERT_EQ(sh(clone,
+                     QString::fromLatin1(r.change) +
+                         " && sed -i \"1i rollwerk405 ($2) stable; urgency=medium\" "
+                         "packaging/changelog.in",
+                     {r.version})
+                      .status,
+                  0);
+        const Outcome given = sh(clone, "tools/release \"$2\"", {r.version});
+        EXPECT_EQ(given.status == 0, r.given) << given.output.toStdString();
+        EXPECT_EQ(named(), r.given ? r.version : version);
+        EXPECT_EQ(
+            recorded(),
+            r.given ? before + r.version + ' ' + sh(clone, "tools/release --tree").output : before);
+    }
+
+    // A shallow clone: the check is skipped (77) and says why; no version is recorded, no package
+    // built.
+    const fs::path shallow = folder / "shallow";
+    const Outcome cloned =
+        sh(folder, "git clone -q --depth 1 --branch base \"file://$PWD/clone\" shallow");
+    ASSERT_EQ(cloned.status, 0) << cloned.output.toStdString();
+    const Outcome skipped = sh(shallow, "tools/release --check-history");
+    EXPECT_EQ(skipped.status, 77) << skipped.output.toStdString();
+    EXPECT_TRUE(skipped.output.contains("shallow")) << skipped.output.toStdString();
+    for (const char* tool : {"tools/release 4.0.12", "tools/package"}) {
+        SCOPED_TRACE(tool);
+        const Outcome refused = sh(shallow, tool);
+        EXPECT_NE(refused.status, 0) << refused.output.toStdString();
+        EXPECT_TRUE(refused.output.contains("shallow")) << refused.output.toStdString();
+        EXPECT_EQ(sh(shallow, "git status --porcelain --ignored").output, "");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -80,10 +81,20 @@ QWidget* widgetOf(QObject* window) {
     return handle ? QWidget::find(handle->winId()) : nullptr;
 }
 
-// A key that answers a box (its access keys come as shortcuts).
-bool answersABox(int key) {
+// A key that answers `box` if it is one: Return, Enter, Space, Escape, an arrow, and a button's
+// letter struck without Alt, Ctrl or the logo key, which a message box takes as that button's
+// click (with Alt it comes as a shortcut).
+bool answersABox(const QWidget* box, const QKeyEvent& e) {
+    const int key = e.key();
+    const auto* message = qobject_cast<const QMessageBox*>(box);
+    const auto lettered = [key](const QAbstractButton* b) {
+        return !b->shortcut().isEmpty() && b->shortcut()[0].key() == key;
+    };
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
-           key == Qt::Key_Escape || (key >= Qt::Key_Left && key <= Qt::Key_Down);
+           key == Qt::Key_Escape || (key >= Qt::Key_Left && key <= Qt::Key_Down) ||
+           (message &&
+            !(e.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) &&
+            std::ranges::any_of(message->buttons(), lettered));
 }
 
 // The queue: an object for its windows' key events, its timers and what it hears of.
@@ -584,7 +595,7 @@ bool Queue::eventFilter(QObject* watched, QEvent* event) {
              struck);
         return true;
     }
-    return top && tooSoonForBox(top, struck, answersABox(key->key()));
+    return top && tooSoonForBox(top, struck, answersABox(top, *key));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@
 // timer runs out); the screen reader's allowance and takeFocus's bound run on the program's clock.
 //
 // A box takes only keys struck from the window system's map of it, and those that answer it (its
-// access keys, Return, Space, Escape, the arrows that move its choice) from kBoxReadyMs after it,
+// access keys, and a message box's button letters without Alt, which it takes as clicks; Return,
+// Enter, Space, Escape, the arrows that move its choice) from kBoxReadyMs after it,
 // by the window system's times, however late the program reads the key. The keys dropped together
 // (at one moment, or struck less than kOneBurstMs apart) for one window, beneath one box or in one
 // wait give one beep; a release none. "rollwerk.keys" traces what is held, given again, dropped.

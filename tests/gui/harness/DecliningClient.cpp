@@ -1,6 +1,7 @@
 // A client of the desktop tests' own that runs beside openbox and keeps a window of the program
 // from the clerk after openbox has mapped and focused it, as a client of focus-stealing prevention
-// or a user's script does (Desktop::startDecliningClient). It acts on each window whose name begins
+// or a user's script does (Desktop::startDecliningClient), or strikes keys at it as soon as it has
+// the focus, as a fast clerk does. It acts on each window whose name begins
 // with the one it was given, 10 ms after the X focus enters it during the 3 s after its first map,
 // and again during the 3 s after each click of the clerk's (a raw press of XInput 2, wherever it
 // falls), in the way it was given:
@@ -9,7 +10,10 @@
 //   iconify   it asks the window manager to iconify it (ICCCM's WM_CHANGE_STATE, as xdotool
 //             windowminimize does), once;
 //   withdraw  it unmaps it and tells the window manager so (ICCCM's withdrawal, made by another
-//             client), once.
+//             client), once;
+//   strike    it strikes the keys it was given as a clerk types them (xdotool's key, through the
+//             X server's test extension, to the window with the focus), once: a clerk who types on
+//             as the window comes, not one who keeps it away.
 // A window mapped or focused before this client heard of it (a busy machine) is acted on as it
 // hears of it. It writes "ready" once it listens, and a line "<way> <window> <server time>" each
 // time it has acted (the X server's time just after its act took effect: for an iconify, once the
@@ -18,6 +22,8 @@
 // _RW_SERVER_TIME holds that number and the server's time of the change. It runs until it is
 // ended.
 #include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
@@ -46,9 +52,10 @@ const char* const kAtomNames[kCount] = {"WM_NAME",         "_NET_WM_NAME", "UTF8
                                         "_RW_CLIENT_STAMP"};
 xcb_atom_t atoms[kCount];
 
-enum Way { kBack, kIconify, kWithdraw };
+enum Way { kBack, kIconify, kWithdraw, kStrike };
 Way way = kBack;
 std::string title;
+std::vector<std::string> keys;  // what it strikes: xdotool's key names
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kWatchFor = std::chrono::seconds(3);
@@ -131,6 +138,19 @@ void act(xcb_window_t w) {
         return acted("back", w);
     }
     watched.acted = true;
+    if (way == kStrike) {
+        std::vector<char*> args{const_cast<char*>("xdotool"), const_cast<char*>("key")};
+        for (std::string& k : keys) args.push_back(k.data());
+        args.push_back(nullptr);
+        const pid_t tool = fork();
+        if (tool == 0) {
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        // The tool syncs with the X server as it ends: its keys are struck by then.
+        if (tool > 0) waitpid(tool, nullptr, 0);
+        return acted("strike", w);
+    }
     if (way == kIconify) {
         xcb_client_message_event_t m{};
         m.response_type = XCB_CLIENT_MESSAGE;
@@ -259,15 +279,21 @@ void handle(xcb_generic_event_t* event) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "back") != 0 && std::strcmp(argv[1], "iconify") != 0 &&
-                      std::strcmp(argv[1], "withdraw") != 0)) {
-        std::fprintf(stderr, "usage: rwdecliningclient back|iconify|withdraw <window name>\n");
+    const bool strikes = argc > 3 && std::strcmp(argv[1], "strike") == 0;
+    if ((argc != 3 || (std::strcmp(argv[1], "back") != 0 && std::strcmp(argv[1], "iconify") != 0 &&
+                       std::strcmp(argv[1], "withdraw") != 0)) &&
+        !strikes) {
+        std::fprintf(stderr,
+                     "usage: rwdecliningclient back|iconify|withdraw <window name>\n"
+                     "       rwdecliningclient strike <window name> <key>...\n");
         return 2;
     }
-    way = std::strcmp(argv[1], "back") == 0      ? kBack
+    way = strikes                                ? kStrike
+          : std::strcmp(argv[1], "back") == 0    ? kBack
           : std::strcmp(argv[1], "iconify") == 0 ? kIconify
                                                  : kWithdraw;
     title = argv[2];
+    keys.assign(argv + std::min(argc, 3), argv + argc);
     c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         std::fprintf(stderr, "rwdecliningclient: no X server\n");

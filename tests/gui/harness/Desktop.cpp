@@ -375,10 +375,13 @@ bool Desktop::declineNewWindows() const {
     return run("xprop", {"-root", "_RW_DECLINE_NEW_WINDOWS"}).contains("= 1");
 }
 
-bool Desktop::startDecliningClient(const QString& way, const QString& title) {
+bool Desktop::startDecliningClient(const QString& way, const QString& title,
+                                   const QStringList& keys) {
+    endProcess(client_);
+    clientSaid_.clear();
     client_.setProcessEnvironment(environment(home_.path()));
     client_.setStandardErrorFile(home_.filePath(QStringLiteral("decliningclient.log")));
-    client_.start(QStringLiteral(RW_DECLINING_CLIENT), {way, title});
+    client_.start(QStringLiteral(RW_DECLINING_CLIENT), QStringList{way, title} + keys);
     if (!client_.waitForStarted(10000)) {
         error_ = QStringLiteral("the tests' declining client did not start");
         return false;

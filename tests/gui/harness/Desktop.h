@@ -128,8 +128,11 @@ class Desktop {
     // A client of the tests' own beside openbox (harness/DecliningClient.cpp) that keeps every
     // window whose title begins with `title` from the clerk 10 ms after openbox has mapped and
     // focused it, in the way given: "back" (the focus set back to the window that had it),
-    // "iconify" or "withdraw". It ends with the desktop; false when it did not start listening.
-    bool startDecliningClient(const QString& way, const QString& title);
+    // "iconify" or "withdraw"; or "strike": it strikes `keys` (xdotool's key names) at it then,
+    // once. It ends with the desktop or as another is started; false when it did not start
+    // listening.
+    bool startDecliningClient(const QString& way, const QString& title,
+                              const QStringList& keys = {});
     // The X server's time just after each act of that client's took effect, in order.
     std::vector<qint64> declinedAt() const;
     // The X server's time now, as that client or the tests' window manager tells it (-1 when

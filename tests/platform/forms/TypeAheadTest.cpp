@@ -116,10 +116,13 @@ struct Fixture {
     Outcome out;
     // Typed while the window opens: the window system gives them to the window it has focused.
     void typeAhead(const char* text) { keys.type(opener, text); }
-    // A box answered by `key` typed to it once it shows.
+    // A box answered by `key` typed to it once it takes the keys that answer it.
     int box(const QString& text, int buttons, Qt::Key key) {
         QTimer::singleShot(0, [this, key] {
-            if (QMessageBox* b = waitForBox()) keys.key(*b, key);
+            if (QMessageBox* b = waitForBox()) {
+                keys.advance(focus::kBoxReadyMs);
+                keys.key(*b, key);
+            }
         });
         return MsgBox(text, buttons);
     }
@@ -490,11 +493,12 @@ TEST(TypeAheadBox, KeysBeforeABoxCouldBeReadAreDroppedWithOneBeepAndReturnAnswer
 }
 
 // The box's guard on the window system's times, by the time each key carries: a key that answers
-// the box (Return, an access key of its buttons) struck after the
-// box's map but before it could be read, and read when the window system's clock is 300 ms past
-// the map, or struck before the box mapped and held by the toolkit (as through a pass of events
-// that takes no input) until the clock is past kBoxReadyMs of the map, is refused (one beep); the
-// same key struck kBoxReadyMs after the map answers the box.
+// the box (Return, Enter, Space, Escape, an arrow that moves its choice, a button's letter with
+// Alt or without, which a message box takes as its click) struck after the box's map but before it
+// could be read, and read when the window system's clock is 300 ms past the map, or struck before
+// the box mapped and held by the toolkit (as through a pass of events that takes no input) until
+// the clock is past kBoxReadyMs of the map, is refused (one beep); the same key struck kBoxReadyMs
+// after the map answers the box (an arrow moves the choice, and Return then answers that).
 TEST(TypeAheadBox, AKeyStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead) {
     struct Case {
         const char* name;
@@ -502,20 +506,40 @@ TEST(TypeAheadBox, AKeyStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead
         Qt::KeyboardModifiers modifiers;
         qint64 struck;        // after the map (ms)
         bool toolkitHoldsIt;  // the toolkit delivers it once the clock is past the box's moment
-        qint64 answersAt;     // after the map: the same key then answers the box
         const char* text;
         int buttons;
         int answer;
+        Qt::Key then = Qt::Key_unknown;  // struck after it to answer the box (none: it answers)
     };
+    // "Save Data?": Yes (the default, with the focus), No, Cancel.
+    const char* const save = "Do you want to save the data?";
+    const int ync = vbYesNoCancel | vbQuestion;
     const Case cases[] = {
-        {"a Return read late", Qt::Key_Return, Qt::NoModifier, 50, false, focus::kBoxReadyMs,
-         "Invalid date provided", vbOKOnly, vbOK},
+        {"a Return read late", Qt::Key_Return, Qt::NoModifier, 50, false, "Invalid date provided",
+         vbOKOnly, vbOK},
         {"a Return struck before the map, delivered late", Qt::Key_Return, Qt::NoModifier, -10,
-         true, focus::kBoxReadyMs, "Invalid date provided", vbOKOnly, vbOK},
+         true, "Invalid date provided", vbOKOnly, vbOK},
         {"an access key struck before the map, delivered late", Qt::Key_N, Qt::AltModifier, -10,
-         true, focus::kBoxReadyMs, "Replace the file?", vbYesNo, vbNo},
+         true, "Replace the file?", vbYesNo, vbNo},
         {"an access key struck just after the map", Qt::Key_N, Qt::AltModifier, 14, false,
-         focus::kBoxReadyMs, "Replace the file?", vbYesNo, vbNo},
+         "Replace the file?", vbYesNo, vbNo},
+        {"a letter struck before the map, delivered late", Qt::Key_N, Qt::NoModifier, -10, true,
+         save, ync, vbNo},
+        // Each key that answers "Save Data?", struck 14 ms after its map.
+        {"Return", Qt::Key_Return, Qt::NoModifier, 14, false, save, ync, vbYes},
+        {"Enter", Qt::Key_Enter, Qt::KeypadModifier, 14, false, save, ync, vbYes},
+        {"Space", Qt::Key_Space, Qt::NoModifier, 14, false, save, ync, vbYes},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, 14, false, save, ync, vbCancel},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 14, false, save, ync, vbNo, Qt::Key_Return},
+        {"Left", Qt::Key_Left, Qt::NoModifier, 14, false, save, ync, vbCancel, Qt::Key_Return},
+        {"Down", Qt::Key_Down, Qt::NoModifier, 14, false, save, ync, vbNo, Qt::Key_Return},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 14, false, save, ync, vbCancel, Qt::Key_Return},
+        {"Y", Qt::Key_Y, Qt::NoModifier, 14, false, save, ync, vbYes},
+        {"Alt+Y", Qt::Key_Y, Qt::AltModifier, 14, false, save, ync, vbYes},
+        {"N", Qt::Key_N, Qt::NoModifier, 14, false, save, ync, vbNo},
+        {"Shift+N", Qt::Key_N, Qt::ShiftModifier, 14, false, save, ync, vbNo},
+        {"C", Qt::Key_C, Qt::NoModifier, 14, false, save, ync, vbCancel},
+        {"Alt+C", Qt::Key_C, Qt::AltModifier, 14, false, save, ync, vbCancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -524,6 +548,7 @@ TEST(TypeAheadBox, AKeyStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead
         QTimer::singleShot(0, [&] {
             QMessageBox* box = waitForBox();
             ASSERT_TRUE(box);
+            QWidget* choice = box->focusWidget();
             const qint64 mapped = w.keys.now();
             w.keys.holdDeliveries(c.toolkitHoldsIt);
             w.keys.advance(300);
@@ -533,8 +558,14 @@ TEST(TypeAheadBox, AKeyStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead
             w.keys.holdDeliveries(false);
             QApplication::processEvents();
             EXPECT_TRUE(box->isVisible()) << "a key struck before its moment answered the box";
+            EXPECT_EQ(box->focusWidget(), choice) << "a key struck before its moment moved it";
             EXPECT_EQ(w.presenter.beeps, 1);
-            w.keys.keyAt(*box, c.key, mapped + c.answersAt, c.modifiers);
+            w.keys.keyAt(*box, c.key, mapped + focus::kBoxReadyMs, c.modifiers);
+            if (c.then != Qt::Key_unknown) w.keys.key(*box, c.then);
+            if (!rwtest::waitFor([&] { return !box->isVisible(); })) {
+                ADD_FAILURE() << "the key struck in its moment did not answer the box";
+                box->reject();
+            }
         });
         EXPECT_EQ(MsgBox(QString::fromLatin1(c.text), c.buttons), c.answer);
         EXPECT_EQ(w.presenter.beeps, 1);
