@@ -1,19 +1,26 @@
 #include "app/data/frmWait.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
+#include "ado/Connection.h"
 #include "forms/Application.h"
+#include "forms/Buttons.h"
 #include "forms/Label.h"
 #include "forms/Notice.h"
+#include "forms/Presenter.h"
 #include "forms/Screen.h"
 #include "forms/Twips.h"
 #include "forms/UiJournal.h"
+#include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
 #include "vb/Procedure.h"
 
@@ -51,6 +58,137 @@ void placeOverWork(QWidget& notice) {
     notice.move(forms::fittedToRoom(place, QMargins(), room, notice.size()).topLeft());
 }
 
+constexpr int kCaptionTwips = 300;
+constexpr int kWidthTwips = 4800;
+constexpr int kHeightTwips = 1200 + kCaptionTwips;
+// Give up, below the notice's text.
+constexpr int kGiveUpTopTwips = 1320;
+constexpr int kGiveUpHeightTwips = 360;
+constexpr int kWithGiveUpTwips = kGiveUpTopTwips + kGiveUpHeightTwips + 120;
+
+// How long a pass of a wait for another program's lock lets the events through before the call
+// tries the lock again, and how long after the last ask, while the program is at its events, the
+// wait counts as over (a call on SQLite's own handle, whose end the data layer does not see).
+constexpr int kLockPassMs = 50;
+constexpr int kLockOverMs = 500;
+
+// The wait for another program's lock as the clerk sees it (ShowLockWaits).
+class LockWaitShown : public QObject {
+  public:
+    int waits = 0;  // the calls waiting: one, and any a call's events meanwhile began
+    bool givenUp = false;
+
+    LockWaitShown() {
+        over_.setSingleShot(true);
+        connect(&over_, &QTimer::timeout, this, [this] { end(); });
+    }
+
+    // A wait asked about: shown, if it is not yet.
+    void asked() {
+        over_.start(kLockOverMs);
+        if (up_) return;
+        up_ = true;
+        givenUp = false;
+        beeped_ = false;
+        frmWait* w = frmWait::Existing();
+        before_ = w && w->isVisible() ? w->lblMsg->Caption().toStdString() : std::string();
+        // From before it shows: showing it lets events through.
+        qApp->installEventFilter(this);
+        ShowWaitMsg(kLockWait);
+        // Once shown: the window system takes clicks on it as large as it is then.
+        frmWait::Instance().showGiveUp(true);
+    }
+
+    // Over: the notice says again what it said before, or goes.
+    void end() {
+        over_.stop();
+        waits = 0;
+        if (!std::exchange(up_, false)) return;
+        qApp->removeEventFilter(this);
+        frmWait* w = frmWait::Existing();
+        if (!w) return;
+        w->showGiveUp(false);
+        if (w->isVisible() && w->lblMsg->Caption() == QLatin1String(kLockWait))
+            ShowWaitMsg(before_);
+    }
+
+    // The clerk's input but on the wait window is dropped, one beep a wait; no window closes at
+    // the window manager's asking.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        bool press = false;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::TouchBegin:
+                press = true;
+                break;
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::ContextMenu:
+                break;
+            case QEvent::Close:
+                if (!event->spontaneous() || onTheNotice(watched)) return false;
+                event->ignore();
+                return true;
+            default:
+                return false;
+        }
+        if (onTheNotice(watched)) return false;
+        if (press && !std::exchange(beeped_, true)) forms::Beep();
+        return true;
+    }
+
+  private:
+    static bool onTheNotice(QObject* watched) {
+        const frmWait* w = frmWait::Existing();
+        if (!w) return false;
+        if (auto* widget = qobject_cast<QWidget*>(watched)) return widget->window() == w;
+        return watched == w->windowHandle();
+    }
+
+    bool up_ = false;
+    bool beeped_ = false;
+    std::string before_;  // what the notice said as the wait began ("": none)
+    QTimer over_;
+};
+
+LockWaitShown& lockWaitShown() {
+    static auto* shown = new LockWaitShown;
+    return *shown;
+}
+
+ado::LockWaitAnswer askAboutLockWait(const std::string&, bool first) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) return ado::LockWaitAnswer::NotShown;
+    LockWaitShown& s = lockWaitShown();
+    // A wait asked again after it counted as over is one again.
+    if (first || s.waits == 0) ++s.waits;
+    s.asked();
+    {
+        // The clerk's click on Give up is taken; held keys stay where they are.
+        forms::focus::InputHeldOff heldOff;
+        QCoreApplication::processEvents();
+    }
+    forms::waitWithoutInput(kLockPassMs, [&s] { return s.givenUp; });
+    return s.givenUp ? ado::LockWaitAnswer::GiveUp : ado::LockWaitAnswer::Wait;
+}
+
+void lockWaitEnded() {
+    LockWaitShown& s = lockWaitShown();
+    if (s.waits > 1) {
+        --s.waits;
+        return;
+    }
+    s.end();
+}
+
 }  // namespace
 
 frmWait::frmWait() {
@@ -64,11 +202,11 @@ frmWait::frmWait() {
     // The window the user works in keeps the activation.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
-    constexpr int kCaptionTwips = 300;
-    setFixedSize(forms::twipsToPixels(4800), forms::twipsToPixels(1200 + kCaptionTwips));
+    setFixedSize(forms::twipsToPixels(kWidthTwips), forms::twipsToPixels(kHeightTwips));
     auto* border = new QFrame(this);
     border->setFrameStyle(QFrame::Box | QFrame::Plain);
     border->setGeometry(rect());
+    border_ = border;
     auto* caption = new QLabel(windowTitle(), this);
     caption->setAutoFillBackground(true);
     QPalette bar = caption->palette();
@@ -86,8 +224,39 @@ frmWait::frmWait() {
     lblMsg->setAlignment(forms::Label::Center);
     lblMsg->setWordWrap(true);
     lblMsg->Move(120, 240 + kCaptionTwips, 4560, 720);
+    cmdGiveUp = new forms::CommandButton(this);
+    cmdGiveUp->setName(QStringLiteral("cmdGiveUp"));
+    // No access key: the keys struck meanwhile are the window's beneath.
+    cmdGiveUp->setCaption(QStringLiteral("Give up"));
+    cmdGiveUp->setFocusPolicy(Qt::NoFocus);
+    constexpr int kGiveUpWidthTwips = 1200;
+    cmdGiveUp->Move((kWidthTwips - kGiveUpWidthTwips) / 2, kGiveUpTopTwips, kGiveUpWidthTwips,
+                    kGiveUpHeightTwips);
+    cmdGiveUp->hide();
+    QObject::connect(cmdGiveUp, &forms::CommandButton::Click,
+                     [] { lockWaitShown().givenUp = true; });
     // The window takes no focus: a screen reader hears its caption and notice as it shows.
     forms::markAsNoticeWindow(this, lblMsg);
+}
+
+void frmWait::showGiveUp(bool on) {
+    cmdGiveUp->setVisible(on);
+    setFixedSize(forms::twipsToPixels(kWidthTwips),
+                 forms::twipsToPixels(on ? kWithGiveUpTwips : kHeightTwips));
+    border_->setGeometry(rect());
+    // Told to the window system as it stands, without making the window again.
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowTransparentForInput, !on);
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle()) {
+        handle->setFlags(flags);
+        // The window held modal keeps the clerk's clicks from every window but its own: Give up
+        // is the wait's own.
+        handle->setTransientParent(on ? QGuiApplication::modalWindow() : nullptr);
+    }
+}
+
+void ShowLockWaits() {
+    ado::setLockWait({askAboutLockWait, lockWaitEnded});
 }
 
 frmWait& frmWait::Instance() {

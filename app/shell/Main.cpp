@@ -512,6 +512,8 @@ StartResult Main(const StartOptions& options) {
         // place): a foreign, damaged or later file ends the program before anything opens it.
         step([&] {
             NameTheSaves();
+            // A call that waits for another program's lock shows the wait, with Give up.
+            ShowLockWaits();
             if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile()),
                                        options.openAsItLies))
                 go = false;

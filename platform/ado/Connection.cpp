@@ -90,6 +90,13 @@ void setDamagedFileHandler(std::function<std::string(const std::string& file, bo
     detail::setDamagedFileHandler(std::move(handler));
 }
 
+void setLockWait(LockWait wait) {
+    detail::setLockWait(std::move(wait));
+}
+bool lockWaitGivenUp(const std::string& description) {
+    return detail::lockWaitGivenUp(description);
+}
+
 Connection::Connection() = default;
 Connection::~Connection() {
     detail::Database::release(std::move(db_));

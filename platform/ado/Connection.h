@@ -118,9 +118,36 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 // match without regard to case and blanks around them.
 std::string connectionStringValue(const std::string& connectionString, const std::string& key);
 
-// The busy timeout (milliseconds) of connections opened from now on; 5000 unless set.
+// The busy timeout (milliseconds) of connections opened from now on; 5000 unless set: how long a
+// call waits for another program's lock where the program does not answer for the wait.
 void setBusyTimeout(int milliseconds);
 int busyTimeout();
+
+// A statement or an open that meets another program's lock on the database waits for it, on
+// every connection of the process, the components' too. The first kQuietLockWaitMs it waits by
+// itself, trying again every few milliseconds; from then on, where the program has set a lock
+// wait, it asks the program at each try, on the thread of the call, which waits a moment and
+// answers:
+//  - Wait: try again; the busy timeout no longer bounds the wait, the program's answer does;
+//  - GiveUp: the call fails, as any failure of the database does (what it had begun is undone),
+//    its error saying that the wait was given up (lockWaitGivenUp);
+//  - NotShown: the program leaves this wait alone (another thread's): the busy timeout bounds it,
+//    and it is not asked again.
+// `first` is true at the first ask of a wait. `ended` is told once a wait that was answered Wait
+// or GiveUp is over (the lock had, given up, or the call failed otherwise), after the call's
+// error is read; a wait in a call the layer did not make (SQLite's handle used directly) is told
+// ended at the layer's next call on that connection. While the program is asked, the
+// waiting connection refuses every other call of its own (SQLite's connection is not reentrant
+// in its wait): the call raises, saying the database is locked by another program.
+enum class LockWaitAnswer { Wait, GiveUp, NotShown };
+struct LockWait {
+    std::function<LockWaitAnswer(const std::string& file, bool first)> ask;
+    std::function<void()> ended;
+};
+inline constexpr int kQuietLockWaitMs = 1000;
+void setLockWait(LockWait wait);
+// Whether an error's text is that of a call whose wait for another program's lock was given up.
+bool lockWaitGivenUp(const std::string& description);
 
 // A statement or an open that meets a page SQLite finds damaged raises "The database file
 // '<file>' is damaged (<SQLite's words>)." followed by what `handler` answers for the file (empty

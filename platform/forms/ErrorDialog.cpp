@@ -77,6 +77,9 @@ FailureText describeFailure(long number, const std::string& description) {
         {"may have been changed since it was last read", kChangedElsewhere},
         {"is too small for the text", kTooLong},
         {"has the key of the row written", kChangedElsewhere},
+        // Before the lock's own words, which the data layer keeps beside it.
+        {"wait for another program that has the database open was given up",
+         "you gave up waiting for another program that has the database open"},
         {"readonly database",
          "the database is read-only: the program may not change its file or folder"},
         {"disk is full", "the disk is full"},

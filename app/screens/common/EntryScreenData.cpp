@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <optional>
 
+#include "ado/Connection.h"
 #include "ado/Enums.h"
 #include "ado/Transaction.h"
 #include "app/data/AppState.h"
@@ -213,7 +214,10 @@ bool EntryScreen::RunCalculation() {
     const bool adding = rs_->AbsolutePosition() == ado::adPosUnknown;
     if (spec_.calculate && !CalculateTable(spec_.table, rs_, nullptr, &note)) {
         // The component that could not be created has said so itself.
-        if (note != kCannotCreateCalculation) {
+        if (ado::lockWaitGivenUp(note)) {
+            forms::MsgBox(QString::fromLatin1(kGivenUpSave), forms::vbExclamation, QString(),
+                          QString::fromStdString(note));
+        } else if (note != kCannotCreateCalculation) {
             QString text = QStringLiteral("The calculation of %1 failed.")
                                .arg(QString::fromStdString(spec_.table));
             if (!note.empty()) text += "\r\n" + QString::fromStdString(note);

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "ado/Connection.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Presenter.h"
 
@@ -16,9 +17,12 @@ RefusedSaveMessages::RefusedSaveMessages() {
                 vb::ScopedErrorHandler before(previous_);
                 return vb::handleError(e, module, procedure);
             }
-            const int answer =
-                forms::MsgBox(QStringLiteral("The record could not be saved.\r\n") + why.sentence(),
-                              forms::vbRetryCancel | forms::vbExclamation, QString(), why.detail);
+            const QString text =
+                ado::lockWaitGivenUp(e.Description)
+                    ? QString::fromLatin1(kGivenUpSave)
+                    : QStringLiteral("The record could not be saved.\r\n") + why.sentence();
+            const int answer = forms::MsgBox(text, forms::vbRetryCancel | forms::vbExclamation,
+                                             QString(), why.detail);
             return answer == forms::vbRetry ? vb::ErrAction::Retry : vb::ErrAction::Ignore;
         });
 }

@@ -1,9 +1,11 @@
 #include "ado/detail/Database.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -137,10 +139,45 @@ int onCommit(void* database) {
     return 0;
 }
 
+// What a call whose wait for another program's lock was given up says (lockWaitGivenUp).
+constexpr const char* kLockWaitGivenUp =
+    "The wait for another program that has the database open was given up";
+
+struct LockWaitHook {
+    std::mutex lock;
+    LockWait wait;
+};
+
+LockWaitHook& lockWaitHook() {
+    static auto* hook = new LockWaitHook;
+    return *hook;
+}
+
+LockWait lockWait() {
+    LockWaitHook& h = lockWaitHook();
+    std::lock_guard<std::mutex> hold(h.lock);
+    return h.wait;
+}
+
+int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 int64_t unmarkedCommits() {
     return unmarked.load();
+}
+
+void setLockWait(LockWait wait) {
+    LockWaitHook& h = lockWaitHook();
+    std::lock_guard<std::mutex> hold(h.lock);
+    h.wait = std::move(wait);
+}
+
+bool lockWaitGivenUp(const std::string& description) {
+    return description.find(kLockWaitGivenUp) != std::string::npos;
 }
 
 void setDamagedFileHandler(DamagedFileHandler advice) {
@@ -202,10 +239,15 @@ void Stmt::bindAll(const std::vector<vb::Variant>& values) {
 }
 
 bool Stmt::step() {
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    db_->fail(shown_);
+    db_->beginCall(shown_);
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        db_->lockWaitOver();
+        return rc == SQLITE_ROW;
+    }
+    const std::string why = db_->failure(shown_);
+    db_->lockWaitOver();
+    raise(why);
 }
 
 void Stmt::reset() {
@@ -226,7 +268,71 @@ Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(pat
 
 Database::~Database() {
     for (auto& [text, entry] : stmts_) sqlite3_finalize(entry.stmt);
+    // Whatever the close waits for, it asks nothing of a database going.
+    sqlite3_busy_handler(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
+}
+
+// ---- The wait for another program's lock
+
+int Database::onBusy(void* self, int count) {
+    try {
+        return static_cast<Database*>(self)->goOnWaiting(count) ? 1 : 0;
+    } catch (...) {
+        return 0;  // nothing unwinds through SQLite
+    }
+}
+
+bool Database::goOnWaiting(int count) {
+    const int64_t now = steadyMs();
+    // One wait for the whole call, however many of its steps meet the lock.
+    if (!wait_.waiting) wait_ = {.waiting = true, .since = now};
+    const int64_t waited = now - wait_.since;
+    if (waited >= kQuietLockWaitMs && !wait_.notShown) {
+        const LockWait hook = lockWait();
+        LockWaitAnswer answer = LockWaitAnswer::NotShown;
+        if (hook.ask) {
+            wait_.asking = true;
+            try {
+                answer = hook.ask(path_, !wait_.asked);
+            } catch (...) {
+                answer = LockWaitAnswer::NotShown;
+            }
+            wait_.asking = false;
+        }
+        if (answer != LockWaitAnswer::NotShown) {
+            wait_.asked = true;
+            wait_.givenUp = answer == LockWaitAnswer::GiveUp;
+            return !wait_.givenUp;
+        }
+        wait_.notShown = true;
+    }
+    if (waited >= busyTimeoutMs_) return false;
+    // Short steps, so that the call goes on soon after the lock is let go.
+    static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25};
+    const int step =
+        kStepsMs[std::min<size_t>(static_cast<size_t>(count), std::size(kStepsMs) - 1)];
+    sqlite3_sleep(static_cast<int>(std::min<int64_t>(step, busyTimeoutMs_ - waited)));
+    return true;
+}
+
+void Database::endLockWait() {
+    const bool asked = wait_.asked;
+    wait_ = {};
+    if (!asked) return;
+    if (const LockWait hook = lockWait(); hook.ended) {
+        try {
+            hook.ended();
+        } catch (...) {
+        }
+    }
+}
+
+void Database::refuseInLockWait(const std::string& shown) const {
+    raise(
+        "The database is locked by another program, and this connection waits for it in "
+        "another call.\nStatement: " +
+        shown);
 }
 
 std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeoutMs) {
@@ -251,7 +357,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
             files.kept.erase(kept);
             if (identified && db->file_ == id) {
                 ++files.open[path];
-                sqlite3_busy_timeout(db->db_, busyTimeoutMs);
+                db->busyTimeoutMs_ = busyTimeoutMs;
                 return db;
             }
             stale = std::move(db);  // another file now has the name
@@ -281,22 +387,29 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
         }
         db.reset(new Database(handle, path));
         sqlite3_extended_result_codes(handle, 1);
-        sqlite3_busy_timeout(handle, busyTimeoutMs);
+        db->busyTimeoutMs_ = busyTimeoutMs;
+        sqlite3_busy_handler(handle, &Database::onBusy, db.get());
         // Reading the schema tells a database from any other file and finds a lock held
         // elsewhere.
         rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if ((rc & 0xff) != SQLITE_CANTOPEN || unchanging || !readAsUnchanging(path)) break;
     }
     if (rc != SQLITE_OK) {
+        const std::string words = sqlite3_errmsg(handle);
+        const bool givenUp = db->wait_.givenUp;
+        db->lockWaitOver();
         int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB)
             raise("The file '" + path + "' is not a database (unrecognized database format).");
-        if (primary == SQLITE_CORRUPT) raise(damaged(path, sqlite3_errmsg(handle)));
+        if (primary == SQLITE_CORRUPT) raise(damaged(path, words));
+        if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && givenUp)
+            raise("The database file '" + path + "' was not opened: " + kLockWaitGivenUp + ".");
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             raise("The database file '" + path +
                   "' is locked by another program and cannot be opened now.");
-        raise("Cannot open the database file '" + path + "': " + sqlite3_errmsg(handle) + ".");
+        raise("Cannot open the database file '" + path + "': " + words + ".");
     }
+    db->lockWaitOver();
     if (!registerSqlFunctions(handle))
         raise("Cannot prepare the database connection: " + std::string(sqlite3_errmsg(handle)));
     sqlite3_commit_hook(handle, onCommit, db.get());
@@ -343,17 +456,24 @@ void Database::release(std::unique_ptr<Database> db) {
     db.reset();
 }
 
-void Database::fail(const std::string& shown) const {
+std::string Database::failure(const std::string& shown) const {
     int code = sqlite3_extended_errcode(db_) & 0xff;
     std::string msg = sqlite3_errmsg(db_);
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+    if ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && wait_.givenUp)
+        msg = std::string(kLockWaitGivenUp) + " (" + msg + ")";
+    else if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         msg = "The database is in use by another connection and stayed locked (" + msg + ")";
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
         msg = damaged(path_, msg, !sqlite3_get_autocommit(db_));
-    raise(msg + "\nStatement: " + shown);
+    return msg + "\nStatement: " + shown;
+}
+
+void Database::fail(const std::string& shown) const {
+    raise(failure(shown));
 }
 
 Stmt Database::prepare(const std::string& sql, const std::string& shown) {
+    beginCall(shown);
     auto it = stmts_.find(sql);
     if (it != stmts_.end() && !it->second.inUse) {
         it->second.inUse = true;
@@ -364,7 +484,12 @@ Stmt Database::prepare(const std::string& sql, const std::string& shown) {
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                                 SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-    if (rc != SQLITE_OK) fail(shown);
+    if (rc != SQLITE_OK) {
+        const std::string why = failure(shown);
+        lockWaitOver();
+        raise(why);
+    }
+    lockWaitOver();
     if (!stmt) raise("The statement is empty.\nStatement: " + shown);
     if (!onlyBlanks(tail)) {
         sqlite3_finalize(stmt);

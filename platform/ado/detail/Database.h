@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include "ado/Connection.h"
 #include "ado/detail/RowStore.h"
 #include "ado/detail/TypeSpec.h"
 #include "vb/Variant.h"
@@ -136,6 +137,23 @@ class Database {
 
   private:
     Database(sqlite3* db, std::string path);
+    // The wait for another program's lock (ado::setLockWait): SQLite's busy handler, and the end
+    // of a wait, told after each call of SQLite's that may wait once what it answered is read.
+    static int onBusy(void* self, int count);
+    bool goOnWaiting(int count);
+    void lockWaitOver() {
+        if (wait_.waiting) endLockWait();
+    }
+    void endLockWait();
+    // Before each call: refused while the program is asked about this connection's wait, and a
+    // wait that a call of SQLite's handle used directly left is over.
+    void beginCall(const std::string& shown) {
+        if (wait_.asking) refuseInLockWait(shown);
+        lockWaitOver();
+    }
+    [[noreturn]] void refuseInLockWait(const std::string& shown) const;
+    // The text fail() raises: the database's words, the file's damage or the wait given up.
+    std::string failure(const std::string& shown) const;
     // No transaction, no statement lent out or running: another connection may take it over.
     bool idle() const;
     void writeMark();
@@ -163,6 +181,18 @@ class Database {
     bool marked_ = false;
     FileId file_;
     uint64_t number_ = 0;  // of the handle, in the order opened (DataState::handle)
+    int busyTimeoutMs_ = 0;
+    // The wait under way: since when (steady clock, ms), whether the program answered for it or
+    // left it alone, whether it is being asked now, whether it was given up (read by the error of
+    // its call before the wait is over).
+    struct LockWaitState {
+        bool waiting = false;
+        int64_t since = 0;
+        bool asked = false;
+        bool notShown = false;
+        bool asking = false;
+        bool givenUp = false;
+    } wait_;
 
     friend class Stmt;
 };
@@ -174,6 +204,9 @@ void setDamagedFileHandler(DamagedFileHandler handler);
 // Commits of a database with the mark's table that did not write the mark (a write past the
 // layer on its handle): none in a sound program; the tests read it.
 int64_t unmarkedCommits();
+// What ado::setLockWait and ado::lockWaitGivenUp are (Connection.h).
+void setLockWait(LockWait wait);
+bool lockWaitGivenUp(const std::string& description);
 
 // All or nothing: begins on construction, rolls back on destruction unless committed.
 class Atomic {

@@ -114,6 +114,10 @@ TEST(Presenter, AFailureOfTheDatabaseIsToldInWordsWithItsOwnTextAsTheDetail) {
          "The database is in use by another connection and stayed locked (database is locked)"
          "\nStatement: UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0",
          "another program has the database file locked; try again when it has finished"},
+        {ado::adErrProvider,
+         "The wait for another program that has the database open was given up (database is "
+         "locked)\nStatement: BeginTrans",
+         "you gave up waiting for another program that has the database open"},
         {ado::adErrRowNotLocated,
          "Row cannot be located for updating. Some values may have been changed since it was "
          "last read.\nStatement: UPDATE ATT_SD SET X = ? WHERE Y = ?",

@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QSpontaneKeyEvent>
+#include <QTimer>
 
 #include "ScreenFixture.h"
+#include "ado/Connection.h"
+#include "app/data/frmWait.h"
 #include "app/navigation/NavigationState.h"
 #include "app/screens/common/ScreenPrint.h"
 #include "app/status/ctlTabCombo.h"
+#include "forms/Buttons.h"
+#include "forms/Label.h"
 #include "forms/TabStrip.h"
+#include "support/HeldDatabase.h"
 #include "vb/Conversion.h"
 #include "vb/Strings.h"
 
@@ -175,6 +183,82 @@ TEST_F(AttSdScreen, ARefusedStatusWriteUndoesTheWholeSaveAndKeepsWhatWasTyped) {
     EXPECT_EQ(num(attSd("ELEM_REGSCHL_KINDER")), 10.5);
     EXPECT_EQ(vb::CLng(status(21, "CERTIFICATE_NUMBER")), screen.GParam().CertKey);
     EXPECT_FALSE(screen.Changed());
+}
+
+TEST_F(AttSdScreen, ASaveThatWaitsForAnotherProgramShowsItAndGivenUpIsNotMadeKeepingTheFigures) {
+    struct Case {
+        const char* name;
+        bool giveUp;  // else the other program lets go once the wait shows
+    } cases[] = {{"given up", true}, {"let go", false}};
+    app::ShowLockWaits();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::query(db_.databasePath(), std::string("DELETE FROM ATT_SD WHERE ") + atttest::kLea);
+        rwtest::query(db_.databasePath(),
+                      std::string("DELETE FROM LEA_FORMS_STATUS WHERE ") + atttest::kLea);
+        statusRows(1);
+        savedRow(1);
+        app::frmATT_SD& screen = open(context());
+        type("ELEM_REGSCHL_KINDER", "7");
+        const int beepsBefore = presenter_.beeps();
+        // Another program holds the write lock, with a change of its own to the row.
+        rwtest::HeldDatabase other(
+            db_.databasePath(), rwtest::HeldDatabase::WriteLock,
+            std::string("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 99 WHERE ") + atttest::kLea);
+        // The clerk, once the wait shows: a click on Save again and the window manager's close
+        // of the screen (refused: the screen is in the middle of its save), then Give up (or the
+        // other program lets go).
+        QString said;
+        QTimer clerk;
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            app::frmWait* w = app::frmWait::Existing();
+            if (!w || !w->isVisible() || !w->cmdGiveUp->isVisible() || !said.isEmpty()) return;
+            said = w->lblMsg->Caption();
+            QTest::mouseClick(screen.cmdRecalculate, Qt::LeftButton);
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QApplication::sendEvent(screen.windowHandle(), &close);
+            if (c.giveUp) {
+                QTest::mouseClick(w->cmdGiveUp, Qt::LeftButton);
+            } else {
+                other.letGo();
+            }
+        });
+        clerk.start(10);
+        if (c.giveUp) presenter_.answerMsgBox(forms::vbCancel);
+        const size_t callsBefore = presenter_.calls().size();
+        screen.cmdRecalculate->click();
+        clerk.stop();
+        other.letGo();
+
+        EXPECT_TRUE(said.contains("Another program has the database open")) << said.toStdString();
+        EXPECT_EQ(presenter_.beeps() - beepsBefore, 1) << "the click on Save in the wait";
+        const app::frmWait* w = app::frmWait::Existing();
+        EXPECT_FALSE(w && w->isVisible()) << "the wait still shows";
+        EXPECT_TRUE(!w || w->windowFlags().testFlag(Qt::WindowTransparentForInput));
+        EXPECT_TRUE(reports_.empty()) << reports_.front().description;
+        EXPECT_TRUE(screen.isVisible()) << "the screen closed in the middle of its save";
+        if (c.giveUp) {
+            ASSERT_EQ(presenter_.calls().size(), callsBefore + 1);
+            const auto& told = presenter_.last();
+            EXPECT_TRUE(told.text.contains("not saved")) << told.text.toStdString();
+            EXPECT_TRUE(told.text.contains("still on the screen")) << told.text.toStdString();
+            EXPECT_TRUE(told.detail.contains("given up")) << told.detail.toStdString();
+            // Nothing of the save, the other program's change gone with it; the figure kept.
+            EXPECT_EQ(num(attSd("ELEM_REGSCHL_KINDER")), 0);
+            EXPECT_TRUE(status(21, "LAST_MODIFIED_DATE").isNull());
+            EXPECT_EQ(vb::CLng(status(110, "NUM_ERROR")), 3);
+            EXPECT_TRUE(screen.Changed());
+            EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_KINDER"), 7);
+        } else {
+            EXPECT_EQ(presenter_.calls().size(), callsBefore) << "a box came";
+            EXPECT_EQ(num(attSd("ELEM_REGSCHL_KINDER")), 7);
+            EXPECT_FALSE(status(21, "LAST_MODIFIED_DATE").isNull());
+            EXPECT_FALSE(screen.Changed());
+        }
+        screen_.reset();
+    }
+    ado::setLockWait({});
 }
 
 TEST_F(AttSdScreen, DeleteRemovesTheRowThenResetsStatusAndNotes) {
