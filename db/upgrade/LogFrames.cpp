@@ -33,6 +33,35 @@ void walChecksum(bool bigEndianWords, const unsigned char* b, size_t count, uint
     sum[1] = s1;
 }
 
+// The last commit frame from frame `first` on that carries `salts` and whose checksum holds
+// counted from `sum`, the stored checksum of the frame before it (or of the header), each frame
+// counted from the one before it, up to the first frame of other salts; 0: none.
+uint32_t lastCommitFrom(RawFile& file, bool bigEndianWords, uint32_t pageSize, const char* salts,
+                        uint32_t first, const uint32_t before[2]) {
+    const int64_t frameSize = int64_t(pageSize) + 24;
+    const int64_t runFrames = std::max<int64_t>(1, (int64_t(1) << 20) / frameSize);
+    uint32_t stored[2] = {before[0], before[1]};
+    uint32_t last = 0;
+    for (uint32_t n = first;; n += uint32_t(runFrames)) {
+        const int64_t at = 32 + int64_t(n - 1) * frameSize;
+        const int64_t left = (file.size() - at) / frameSize;
+        if (left <= 0) return last;
+        const std::string run = file.read(at, size_t(std::min(runFrames, left) * frameSize));
+        for (size_t i = 0; (i + 1) * size_t(frameSize) <= run.size(); ++i) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(run.data()) + i * frameSize;
+            if (std::memcmp(bytes + 8, salts, 8) != 0 || bigEndianAt(bytes, 0) == 0) return last;
+            uint32_t sum[2] = {stored[0], stored[1]};
+            walChecksum(bigEndianWords, bytes, 8, sum);
+            walChecksum(bigEndianWords, bytes + 24, pageSize, sum);
+            stored[0] = bigEndianAt(bytes, 16);
+            stored[1] = bigEndianAt(bytes, 20);
+            if (sum[0] == stored[0] && sum[1] == stored[1] && bigEndianAt(bytes, 4) != 0)
+                last = n + uint32_t(i);
+        }
+        if (int64_t(run.size()) < std::min(runFrames, left) * frameSize) return last;
+    }
+}
+
 }  // namespace
 
 LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVisitor& eachFrame,
@@ -46,7 +75,12 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
     if (!powerOfTwo(log.pageSize, 512, 65536)) return log;
     uint32_t sum[2] = {0, 0};
     walChecksum(bigEndianWords, reinterpret_cast<const unsigned char*>(header.data()), 24, sum);
-    if (sum[0] != bigEndian32(header, 24) || sum[1] != bigEndian32(header, 28)) return log;
+    if (sum[0] != bigEndian32(header, 24) || sum[1] != bigEndian32(header, 28)) {
+        const uint32_t stored[2] = {bigEndian32(header, 24), bigEndian32(header, 28)};
+        log.leftPastBreak =
+            lastCommitFrom(file, bigEndianWords, log.pageSize, header.data() + 16, 1, stored);
+        return log;
+    }
     log.readable = true;
     if (bigEndian32(header, 4) != kWalVersion) {
         log.ourVersion = false;
@@ -63,7 +97,8 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
     std::string run;
     int64_t runAt = 0;
     uint32_t number = 0;
-    for (int64_t at = 32; at + frameSize <= file.size(); at += frameSize) {
+    int64_t at = 32;
+    for (; at + frameSize <= file.size(); at += frameSize) {
         if (at + frameSize > runAt + int64_t(run.size())) {
             const int64_t left = (file.size() - at) / frameSize;
             run = file.read(at, size_t(std::min(runFrames, left) * frameSize));
@@ -107,6 +142,17 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
             log.commitSum[0] = sum[0];
             log.commitSum[1] = sum[1];
             log.pagesAtCommit = commit;
+        }
+    }
+    // Stopped before the file's end: a commit frame past the frame that broke the chain, counted
+    // from that frame's stored checksum.
+    if (at + 2 * frameSize <= file.size()) {
+        const std::string broken = file.read(at, 24);
+        if (broken.size() == 24) {
+            const uint32_t stored[2] = {bigEndian32(broken, 16), bigEndian32(broken, 20)};
+            if (const uint32_t last = lastCommitFrom(file, bigEndianWords, log.pageSize,
+                                                     log.salts.data(), number + 2, stored))
+                log.leftPastBreak = last - log.lastCommit;
         }
     }
     return log;

@@ -44,6 +44,13 @@ struct LogRead {
     bool reachesWanted = false;  // the frame asked
     uint32_t wantedSum[2] = {};  // its cumulative checksum
     uint32_t alsoSum[2] = {};    // that of an earlier frame asked too
+    // The log's checksums break (at its header or at a frame) before a commit frame that still
+    // carries its salts and whose checksum holds counted from the frame before it: SQLite takes
+    // nothing from the break on. No write of SQLite's leaves that while the machine runs (a frame
+    // it writes again, or one of a transaction rolled back, is in no commit since); a byte changed
+    // there since does, and so may a power cut before the log was synced. The frames SQLite
+    // leaves, from the one after its last commit to the last such commit frame; 0: no such break.
+    uint32_t leftPastBreak = 0;
 };
 
 // Called with each frame the read takes, committed or not: its number (from 1), the page its

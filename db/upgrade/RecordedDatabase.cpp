@@ -119,6 +119,7 @@ struct stat statOf(const std::string& path) {
 }
 
 void RecordedDatabase::remember(const WriteRecord& r) {
+    knowsPastHeld = namesPastHeld(r);
     saltsKnown = r.log.known;
     std::memcpy(salts, r.log.salts, 8);
 }
@@ -273,6 +274,26 @@ void RecordedDatabase::savedWhileCutShort(File& f) {
     else
         r.wholeKnown = predictWhole(f, r.whole, false);
     if (!r.wholeKnown) predicted = index.frame;
+    if (write(r, false) == 0) unsynced = true;
+}
+
+// The log synced past the frames the record says the file holds, where the record knows none of
+// them: it names the last commit on the disk, once a log (and once after each checkpoint that
+// took all of it in), so that a start that finds the log gone, or ending before it, knows saves
+// of the log are missing from the file. Not synced: a kill leaves it, and lost to a power cut,
+// the record before it says less, never more.
+void RecordedDatabase::syncedPastHeld() {
+    if (knowsPastHeld || writing || !durable.known || !saltsKnown ||
+        std::memcmp(durable.salts, salts, 8) != 0)
+        return;
+    HeldRecord held(*this);
+    if (held.error() != 0) return;
+    WriteRecord& r = held.r;
+    if (namesPastHeld(r) || !r.log.named(durable.salts) || durable.frame <= r.heldThrough) {
+        knowsPastHeld = namesPastHeld(r);
+        return;
+    }
+    nameDurable(r);
     if (write(r, false) == 0) unsynced = true;
 }
 

@@ -79,6 +79,9 @@ struct RecordedDatabase {
     std::vector<PageBefore> momentPages;
     FileDigest outside;
     bool unsynced = false;  // a record was written since the record file was last synced
+    // The record as this process last wrote or found it knows a frame of its log past those it
+    // says the file holds, or has nothing to know of (a checkpoint under way, no log named).
+    bool knowsPastHeld = true;
     // The program's marks (markCommitting): the one of the commit under way, until its commit
     // is written (in rollback-journal mode: `markSynced` once the file is synced after it, and
     // `markUndone` where a journal is read since, to roll the transaction back); the one of the
@@ -108,7 +111,12 @@ struct RecordedDatabase {
     int write(WriteRecord& r, bool sync = true, const std::vector<PageBefore>* pages = nullptr) {
         r.stampBoot();
         if (markOnDisk) r.mark = markOnDisk;
-        return record.write(r, sync, pages);
+        const int error = record.write(r, sync, pages);
+        if (error == 0) knowsPastHeld = namesPastHeld(r);
+        return error;
+    }
+    static bool namesPastHeld(const WriteRecord& r) {
+        return r.writing || r.others || !r.heldKnown || !r.log.known || r.log.frame > r.heldThrough;
     }
     // The commit frame `frame` is written: it carries the commit's mark, if one was called.
     void commitWritten(const LogName& frame) {
@@ -137,6 +145,7 @@ struct RecordedDatabase {
         markSynced = markUndone = false;
     }
     void savedWhileCutShort(File& f);
+    void syncedPastHeld();
     void syncBeforeLogEnds();
     void endChange();
     int logBegins(const uint8_t* headerSalts);

@@ -181,6 +181,7 @@ int xSync(sqlite3_file* file, int flags) {
             (!f->db->durable.known || f->db->durable.frame < written.frame))
             f->db->durable = written;
         f->db->logSynced(written, mark, markAt);
+        f->db->syncedPastHeld();
     }
     return rc;
 }

@@ -214,6 +214,7 @@ class WorkingDatabaseCheck {
                     side_.detail + "; it could not be set aside: " + std::strerror(error));
             }
         }
+        r_.logGone = side_.logGone;
         if (side_.verdict == SideFiles::Verdict::InUse) {
             r_.openIn = processName(side_.holder);
             KeepFrom others;
@@ -233,6 +234,7 @@ class WorkingDatabaseCheck {
         KeepFrom from;
         from.vouched = side_.vouched;
         if (side_.vouched) r_.halfWritten = side_.halfWritten;
+        r_.leftPastBreak = side_.leftPastBreak;
         if (side_.vouched && side_.log && side_.logFound.known) from.judged = side_.logFound;
         from.digestRead = side_.digestRead;
         onlyTheLogsTables_ = mayCheckOnlyTheLogsTables(folder);
@@ -261,9 +263,12 @@ class WorkingDatabaseCheck {
         const std::string log = side_.file, why = side_.reason, detail = side_.detail;
         auto refuseUnsettled = [&](std::string reason) {
             r_.stray = log;
-            r_.needsLog = !side_.olderRecord && !side_.otherMoment;
+            r_.needsLog = side_.needsLog;
             r_.olderRecord = side_.olderRecord;
             r_.otherMoment = side_.otherMoment;
+            r_.brokenLog = side_.brokenLog;
+            r_.leftPastBreak = side_.leftPastBreak;
+            r_.logGone = side_.logGone;
             return refuse(Outcome::Unsettled, std::move(reason), detail);
         };
         if (!choice_.asItLies) return refuseUnsettled(why);
