@@ -248,16 +248,59 @@ void WrittenFrames::wrote(const uint8_t* data, int count, int64_t offset, bool o
         // same transaction over its frame).
         Frame& frame = at(n);
         frame.hashedPage = frame.page;
-        if (frame.page != 0) hashOfBlock(int64_t(frame.page) - 1, data, frame.hash);
+        frame.sectorsKnown = frame.page != 0;
+        if (frame.page == 0) return;
+        hashOfBlock(int64_t(frame.page) - 1, data, frame.hash);
+        for (int i = 0; i < kSectors; ++i)
+            frame.sectors[i] =
+                hashOfSector((int64_t(frame.page) - 1) * kSectors + i, data + i * kSector);
         return;
     }
     forget(offset, offset + count, frameSize);
 }
 
+void SectorHashes::keep(int64_t block, const uint64_t* sectors, const uint64_t hash[2]) {
+    if (block < 0) return;
+    if (known_.size() <= size_t(block)) {
+        known_.resize(size_t(block) + 1, false);
+        lanes_.resize((size_t(block) + 1) * size_t(kPerBlock + 2), 0);
+    }
+    uint64_t* lane = lanes_.data() + size_t(block) * size_t(kPerBlock + 2);
+    lane[0] = hash[0];
+    lane[1] = hash[1];
+    std::copy(sectors, sectors + kPerBlock, lane + 2);
+    known_[size_t(block)] = true;
+}
+
+void SectorHashes::forget(int64_t offset, int64_t count) {
+    if (count <= 0) return;
+    const int64_t last =
+        std::min<int64_t>((offset + count - 1) / kDigestBlock, int64_t(known_.size()) - 1);
+    for (int64_t b = std::max<int64_t>(offset / kDigestBlock, 0); b <= last; ++b)
+        known_[size_t(b)] = false;
+}
+
+const uint64_t* SectorHashes::find(int64_t block, const BlockHashes& hashes,
+                                   uint64_t hash[2]) const {
+    if (block < 0 || size_t(block) >= known_.size() || !known_[size_t(block)] ||
+        !hashes.find(block, hash))
+        return nullptr;
+    const uint64_t* lane = lanes_.data() + size_t(block) * size_t(kPerBlock + 2);
+    return lane[0] == hash[0] && lane[1] == hash[1] ? lane + 2 : nullptr;
+}
+
+void SectorHashes::dropFrom(int64_t block) {
+    const size_t from = size_t(std::max<int64_t>(block, 0));
+    if (from < known_.size()) {
+        known_.resize(from);
+        lanes_.resize(from * size_t(kPerBlock + 2));
+    }
+}
+
 bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const LogFile& log,
                    const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
                    FileDigest& out, uint32_t& through, bool mayRead,
-                   std::vector<PageBefore>* before) {
+                   std::vector<PageBefore>* before, const SectorHashes* sectors) {
     if (before) before->clear();
     LogIndexHeader index;
     if (!readLogIndexHeader(indexRegion, index) || index.frame == 0) return false;
@@ -339,7 +382,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
     if (before) before->reserve(order.size());
     thread_local std::vector<unsigned char> bytes;
     // The pages listed are read in runs of consecutive whole pages of the file, a MiB at most.
-    std::vector<unsigned char> run;
+    thread_local std::vector<unsigned char> run;
     uint32_t runFirst = 0, runPages = 0;
     const int64_t runMost = std::max<int64_t>(1, (int64_t(1) << 20) / pageSize);
     for (size_t k = 0; k < order.size(); ++k) {
@@ -365,15 +408,30 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
             PageBefore p;
             p.page = page;
             const int64_t held = std::clamp<int64_t>(now.size - at, 0, pageSize);
+            // Each block as this process wrote it, where it knows them all.
+            bool counted = sectors && held == pageSize;
+            if (counted) p.sectors.resize(pageSize / kSector);
+            for (int64_t b = 0; counted && b < blocksPerPage; ++b) {
+                const uint64_t* known = sectors->find(at / kDigestBlock + b, hashes, block);
+                counted = known != nullptr;
+                if (!counted) break;
+                p.hash[0] += block[0];
+                p.hash[1] += block[1];
+                std::copy(known, known + SectorHashes::kPerBlock,
+                          p.sectors.begin() + b * SectorHashes::kPerBlock);
+            }
             const unsigned char* holds = nullptr;
-            if (held == pageSize) {
+            if (counted) {
+                // as written
+            } else if (held == pageSize) {
+                p.hash[0] = p.hash[1] = 0;
                 if (page < runFirst || page >= runFirst + runPages) {
                     uint32_t count = 1;
                     while (k + count < order.size() && count < runMost &&
                            slotPage[order[k + count]] == page + count &&
                            at + int64_t(count + 1) * pageSize <= now.size)
                         ++count;
-                    run.resize(size_t(count) * pageSize);
+                    if (run.size() < size_t(count) * pageSize) run.resize(size_t(count) * pageSize);
                     if (!read(at, int64_t(count) * pageSize, run.data())) return false;
                     runFirst = page;
                     runPages = count;
@@ -384,7 +442,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
                 if (held > 0 && !read(at, held, bytes.data())) return false;
                 holds = bytes.data();
             }
-            for (int64_t b = 0; b * kDigestBlock < held; ++b) {
+            for (int64_t b = 0; holds && b * kDigestBlock < held; ++b) {
                 const int64_t index = at / kDigestBlock + b;
                 if ((b + 1) * kDigestBlock > held) break;  // a block the file ends inside
                 hashOfBlock(index, holds + b * kDigestBlock, block);
@@ -393,7 +451,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
                 p.hash[1] += block[1];
             }
             p.sectors.resize(pageSize / kSector);
-            for (size_t i = 0; i < p.sectors.size(); ++i)
+            for (size_t i = 0; holds && i < p.sectors.size(); ++i)
                 p.sectors[i] = hashOfSector(at / kSector + int64_t(i), holds + i * kSector);
             before->push_back(std::move(p));
         }

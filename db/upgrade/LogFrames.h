@@ -107,12 +107,18 @@ bool awaitsItsChecksum(const uint8_t* header);
 // the header written here: its cumulative checksum covers every frame's bytes before it, and any
 // write but a frame's header or page forgets the frames it touches.
 struct WrittenFrames {
+    static constexpr int kSectors = int(kDigestBlock / kSector);
     struct Frame {
         uint32_t page = 0;    // from its header; 0: none written since the frame was last touched
         uint32_t commit = 0;  // the database's size in pages after a commit, else 0
         uint32_t sum[2] = {};
         uint32_t hashedPage = 0;  // the page `hash` is of (0: none)
         uint64_t hash[2] = {};
+        // The hashes of its page's sectors at their place in the file (hashOfSector), where this
+        // process wrote the page: a checkpoint that takes it into the file keeps them
+        // (SectorHashes), so that the next one's list of what its pages hold reads no page.
+        bool sectorsKnown = false;
+        uint64_t sectors[kSectors] = {};
     };
     bool known = false;
     uint8_t salts[8] = {};
@@ -149,6 +155,33 @@ struct WrittenFrames {
     }
 };
 
+// The hashes of the sectors of the file's blocks (hashOfSector) as a checkpoint of this process
+// wrote them from the frames this process wrote (WrittenFrames::Frame::sectors), each block's kept
+// with the block's own hash: they count while the file's hashes (BlockHashes) give the block that
+// hash still, so that the next checkpoint's list of what its pages hold (wholeAfterLog) reads no
+// page a checkpoint of this process wrote since it last counted the file.
+class SectorHashes {
+  public:
+    static constexpr int64_t kPerBlock = kDigestBlock / kSector;
+    // Block `block` holds the sectors `sectors`, the block's hash `hash`.
+    void keep(int64_t block, const uint64_t* sectors, const uint64_t hash[2]);
+    // The blocks with a byte from `offset` to `offset + count` are no longer known.
+    void forget(int64_t offset, int64_t count);
+    // The sectors' hashes of block `block`, where they are of the hash `hashes` gives it; else
+    // none. `hash`: that hash.
+    const uint64_t* find(int64_t block, const BlockHashes& hashes, uint64_t hash[2]) const;
+    // Blocks from `block` on are no longer the file's (it was cut).
+    void dropFrom(int64_t block);
+    void clear() {
+        lanes_.clear();
+        known_.clear();
+    }
+
+  private:
+    std::vector<uint64_t> lanes_;  // kPerBlock + 2 a block: its hash, then its sectors'
+    std::vector<bool> known_;
+};
+
 // The digest the file has once the whole log, as SQLite's log index (its first region at
 // `indexRegion`) now describes it, is taken in, from `now`, its digest as it is (`read` reads the
 // file, `hashes` its blocks as this process counted them): each page's last committed frame
@@ -160,11 +193,12 @@ struct WrittenFrames {
 // committed frames are read at once. The file's blocks it reads are kept in `hashes`. `through`:
 // the log's last frame the prediction counts. `before`: each page counted, with what the file
 // holds of it now (PageBefore: its sectors' hashes and its blocks'), in the order of the pages;
-// each page is read for it.
+// each page is read for it, but where `sectors` knows each of its blocks.
 bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const LogFile& log,
                    const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
                    FileDigest& out, uint32_t& through, bool mayRead = true,
-                   std::vector<PageBefore>* before = nullptr);
+                   std::vector<PageBefore>* before = nullptr,
+                   const SectorHashes* sectors = nullptr);
 
 // The digest the whole log gives the file, brought forward commit by commit from the frames this
 // process wrote (WrittenFrames) while a checkpoint cut short waits: each commit counts only the

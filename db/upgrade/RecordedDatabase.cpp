@@ -58,7 +58,7 @@ bool RecordedDatabase::predictWhole(File& f, FileDigest& out, bool mayRead,
     std::unique_ptr<RawFile> opened;
     const bool known = digestKnown && logFile(log, opened) &&
                        wholeAfterLog(f.indexRegion, f.reader(), log, digest, hashes, written, out,
-                                     through, mayRead, before);
+                                     through, mayRead, before, &sectors);
     predicted = known ? through : 0;
     return known;
 }
@@ -95,6 +95,37 @@ void RecordedDatabase::keepMoment(WriteRecord& r, std::vector<PageBefore>& befor
     r.momentKnown = true;
     r.outside = outside;
     r.through = predicted;
+}
+
+void RecordedDatabase::framesTaken(const LogName& attempt) {
+    takesFrame.clear();
+    if (!written.known || !attempt.named(written.salts)) return;
+    const uint32_t last = std::min<uint32_t>(attempt.frame, uint32_t(written.frames.size()));
+    for (uint32_t n = 1; n <= last; ++n) {
+        const WrittenFrames::Frame& frame = written.frames[n - 1];
+        if (frame.page == 0 || !frame.sectorsKnown || frame.hashedPage != frame.page) continue;
+        if (takesFrame.size() < frame.page) takesFrame.resize(frame.page, 0);
+        takesFrame[frame.page - 1] = n;
+    }
+}
+
+void RecordedDatabase::sectorsWritten(int64_t offset, int64_t count) {
+    const int64_t block = offset / kDigestBlock;
+    const uint32_t n =
+        count == kDigestBlock && offset % kDigestBlock == 0 && size_t(block) < takesFrame.size()
+            ? takesFrame[size_t(block)]
+            : 0;
+    uint64_t hash[2];
+    // The page written is that frame's (the same hash of the block).
+    if (n > 0 && digestKnown && n <= written.frames.size() && hashes.find(block, hash)) {
+        const WrittenFrames::Frame& frame = written.frames[n - 1];
+        if (frame.sectorsKnown && frame.page == uint32_t(block + 1) && frame.hash[0] == hash[0] &&
+            frame.hash[1] == hash[1]) {
+            sectors.keep(block, frame.sectors, hash);
+            return;
+        }
+    }
+    sectors.forget(offset, count);
 }
 
 std::mutex registryLock;
@@ -152,11 +183,15 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
         if (const int error = write(r, true, pages); error != 0) return error;
         unsynced = false;
         attempted = r.attempted;
+        framesTaken(*attempt);
         return 0;
     }
     // The digest the writes are counted from: this process's own while the file is as it left
     // it, the record's while it describes the file as it lies, else the file's own, read once.
-    if (!(counted == Seen::of(st))) hashes.clear();
+    if (!(counted == Seen::of(st))) {
+        hashes.clear();
+        sectors.clear();
+    }
     if (counted == Seen::of(st) && digestKnown) {
         // as counted
     } else if (r.unchangedSince(st)) {
@@ -206,6 +241,7 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     writing = true;
     unsynced = !checkpoint;
     attempted = r.attempted;
+    if (attempt) framesTaken(*attempt);
     return 0;
 }
 
@@ -237,6 +273,7 @@ void RecordedDatabase::endChange() {
     if (held.lock.held() && write(r, false) == 0) {
         writing = false;
         unsynced = true;
+        takesFrame.clear();
         attempted = LogName();
         predicted = 0;
         momentKnown = false;
@@ -396,6 +433,7 @@ void RecordedDatabase::opened(File& f) {
     device = f.device;
     inode = f.inode;
     hashes.clear();
+    sectors.clear();
     written.clear();
     counted = Seen();
     if (held.onDisk.record && held.onDisk.record->unchangedSince(st))

@@ -57,6 +57,10 @@ struct RecordedDatabase {
     FileDigest digest;
     // The blocks' hashes as this process last counted them, true while the file is as `counted`.
     BlockHashes hashes;
+    SectorHashes sectors;  // of the blocks a checkpoint wrote, while `hashes` holds them
+    // While a checkpoint writes: for each page (from 1), the frame of `written` it takes the page
+    // from, where this process wrote it (0: none).
+    std::vector<uint32_t> takesFrame;
     Seen counted;
     bool journalWritten = false;  // a journal was written since one was last gone
     uint32_t journalNonce = 0;
@@ -146,6 +150,11 @@ struct RecordedDatabase {
     }
     void savedWhileCutShort(File& f);
     void syncedPastHeld();
+    // The checkpoint that sets out to take in `attempt` takes each page from its last frame there.
+    void framesTaken(const LogName& attempt);
+    // `count` bytes written at `offset` of the file, its hashes brought up to date: a page a
+    // checkpoint takes whole from a frame this process wrote keeps that frame's sectors.
+    void sectorsWritten(int64_t offset, int64_t count);
     void syncBeforeLogEnds();
     void endChange();
     int logBegins(const uint8_t* headerSalts);

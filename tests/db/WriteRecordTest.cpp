@@ -466,6 +466,78 @@ TEST(WriteRecord, TwoUnsyncedWritesLostToAPowerCutLeaveTheCopyOnTheDiskWhole) {
     }
 }
 
+// What the record's page list says the file held as the checkpoint began, checked against the
+// file's bytes at its first write.
+fs::path listChecked;
+int listsChecked = 0;
+std::string listFault;
+void checkTheListAtTheFirstWrite() {
+    const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(listChecked.string()).record;
+    if (!r || !r->writing || !r->momentKnown) return;
+    const std::optional<std::vector<rwdb::PageBefore>> pages =
+        rwdb::readPagesBefore(listChecked.string(), *r);
+    if (!pages) {
+        listFault = "no page list";
+        return;
+    }
+    const std::string file = bytesOf(listChecked);
+    for (const rwdb::PageBefore& p : *pages) {
+        for (size_t i = 0; i < p.sectors.size(); ++i) {
+            const size_t at = (p.page - 1) * (p.sectors.size() * 512) + i * 512;
+            std::string sector = at < file.size() ? file.substr(at, 512) : std::string();
+            sector.resize(512, '\0');
+            if (XXH3_64bits_withSeed(sector.data(), 512, XXH64_hash_t(at / 512)) != p.sectors[i])
+                listFault = "page " + std::to_string(p.page) + ", sector " + std::to_string(i);
+        }
+    }
+    ++listsChecked;
+    rwdb::setDatabaseWriteHook(nullptr);
+}
+
+// As a checkpoint begins, the record's list of the pages it may write holds what each of their
+// sectors holds in the file: read from the file, or kept from the frames an earlier checkpoint of
+// this process took into it; a page the file does not reach yet holds zeros.
+TEST(WriteRecord, TheListOfWhatACheckpointsPagesHoldIsWhatTheFileHolds) {
+    struct Case {
+        const char* name;
+        int pageSize;
+        int checkpointsBefore;
+    };
+    const Case cases[] = {
+        {"the first checkpoint of the process", 4096, 0},
+        {"after checkpoints of the process took the same pages in", 4096, 2},
+        {"pages of 8 KB", 8192, 2},
+    };
+    const fs::path folder = makeTempFolder("rwtest-page-list-");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
+        rwtest::exec(file, "PRAGMA page_size = " + std::to_string(c.pageSize) +
+                               "; PRAGMA journal_mode = WAL; "
+                               "CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB); " +
+                               rows(200, 3000));
+        ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+        {
+            Connection here(file, nullptr);
+            here.exec("PRAGMA wal_autocheckpoint = 0");
+            for (int i = 0; i < c.checkpointsBefore; ++i)
+                here.exec("UPDATE t SET v = randomblob(3000) WHERE k % 3 = " + std::to_string(i) +
+                          "; " + rows(20, 3000) + "; PRAGMA wal_checkpoint(PASSIVE)");
+            here.exec("UPDATE t SET v = randomblob(3000); " + rows(50, 3000));
+            listChecked = file;
+            listsChecked = 0;
+            listFault.clear();
+            rwdb::setDatabaseWriteHook(checkTheListAtTheFirstWrite);
+            here.exec("PRAGMA wal_checkpoint(PASSIVE)");
+            rwdb::setDatabaseWriteHook(nullptr);
+        }
+        rwdb::stopKeepingWriteRecord(file.string());
+        EXPECT_EQ(listsChecked, 1) << "no list was kept";
+        EXPECT_EQ(listFault, "") << "the list differs from the file";
+    }
+}
+
 // A checkpoint cut short by a reader's snapshot leaves the record with the digest the whole log
 // gives the file: the one a checkpoint of a copy of the database and its log by a program that
 // keeps no record leaves it with. The log written here alone, with pages of a save written over
