@@ -181,6 +181,16 @@ struct Connection {
     }
 };
 
+// A database at `file` in the journal mode `mode` with pages of `pageSize` and the table t, `then`
+// run on it, whose record this process keeps from then on.
+void keptDatabase(const fs::path& file, const std::string& mode, int pageSize = 4096,
+                  const std::string& then = {}) {
+    rwtest::exec(file, "PRAGMA page_size = " + std::to_string(pageSize) +
+                           "; PRAGMA journal_mode = " + mode +
+                           "; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB); " + then);
+    ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+}
+
 // The time a test's mark `n` is given.
 constexpr int64_t kMarkTime = 1700000000;
 
@@ -217,6 +227,15 @@ TEST(WriteRecord, TheRecordNamesTheMarkOfTheLastCommitOnTheDisk) {
         std::optional<int64_t> named;  // the mark the record names after them
     };
     const auto checkpoint = [](Connection& c) { c.exec("PRAGMA wal_checkpoint(PASSIVE)"); };
+    // A marked save, then one rolled back after its pages went out of SQLite's cache, its mark
+    // called, then a save without a mark.
+    const auto rolledBack = [](Connection& c, const fs::path& f) {
+        markedSave(c, f, 1);
+        c.exec("PRAGMA cache_size = 5; BEGIN; " + rows(200, 3000));
+        rwdb::markCommitting(f.string(), 2, kMarkTime + 2);
+        c.exec("ROLLBACK");
+        c.exec(rows(1, 3000));
+    };
     const Case cases[] = {
         {"a marked save, taken into the file", "WAL",
          [&](Connection& c, const fs::path& f) {
@@ -240,26 +259,14 @@ TEST(WriteRecord, TheRecordNamesTheMarkOfTheLastCommitOnTheDisk) {
          2},
         {"a marked save rolled back after its pages went into the log", "WAL",
          [&](Connection& c, const fs::path& f) {
-             markedSave(c, f, 1);
-             c.exec("PRAGMA cache_size = 5; BEGIN; " + rows(200, 3000));
-             rwdb::markCommitting(f.string(), 2, kMarkTime + 2);
-             c.exec("ROLLBACK");
-             c.exec(rows(1, 3000));
+             rolledBack(c, f);
              checkpoint(c);
          },
          1},
         {"a marked save, rollback-journal mode", "DELETE",
          [&](Connection& c, const fs::path& f) { markedSave(c, f, 1); }, 1},
         {"a marked save rolled back after its pages went into the file, rollback-journal mode",
-         "DELETE",
-         [&](Connection& c, const fs::path& f) {
-             markedSave(c, f, 1);
-             c.exec("PRAGMA cache_size = 5; BEGIN; " + rows(200, 3000));
-             rwdb::markCommitting(f.string(), 2, kMarkTime + 2);
-             c.exec("ROLLBACK");
-             c.exec(rows(1, 3000));
-         },
-         1},
+         "DELETE", rolledBack, 1},
         // After a checkpoint cut short, each commit writes the record as its write lock goes.
         {"a save after a checkpoint cut short, its log synced as it commits", "WAL",
          [&](Connection& c, const fs::path& f) {
@@ -290,9 +297,7 @@ TEST(WriteRecord, TheRecordNamesTheMarkOfTheLastCommitOnTheDisk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / ("marked" + std::to_string(++n) + ".mdb");
-        rwtest::exec(file, std::string("PRAGMA journal_mode = ") + c.mode +
-                               "; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
-        ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+        keptDatabase(file, c.mode);
         {
             Connection here(file, nullptr);
             here.exec("PRAGMA wal_autocheckpoint = 0");
@@ -314,8 +319,7 @@ TEST(WriteRecord, TheRecordNamesTheMarkOfTheLastCommitOnTheDisk) {
 // holds.
 TEST(WriteRecord, TheMarkOutlastsARecordBegunAgainAndAnEarlierReleasesWrite) {
     const fs::path file = makeTempFolder("rwtest-mark-kept-") / "kept.mdb";
-    rwtest::exec(file, "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
-    ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+    keptDatabase(file, "WAL");
     {
         Connection here(file, nullptr);
         markedSave(here, file, 7);
@@ -430,9 +434,7 @@ TEST(WriteRecord, TwoUnsyncedWritesLostToAPowerCutLeaveTheCopyOnTheDiskWhole) {
             SCOPED_TRACE(std::string(c.name) +
                          (firstSector ? ", each block but its first sector lost" : ", lost whole"));
             const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
-            rwtest::exec(
-                file, "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
-            ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+            keptDatabase(file, "WAL");
             recordWatched = rwdb::recordPath(file.string());
             recordOnTheDisk.clear();
             std::string written;
@@ -513,11 +515,7 @@ TEST(WriteRecord, TheListOfWhatACheckpointsPagesHoldIsWhatTheFileHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
-        rwtest::exec(file, "PRAGMA page_size = " + std::to_string(c.pageSize) +
-                               "; PRAGMA journal_mode = WAL; "
-                               "CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB); " +
-                               rows(200, 3000));
-        ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+        keptDatabase(file, "WAL", c.pageSize, rows(200, 3000));
         {
             Connection here(file, nullptr);
             here.exec("PRAGMA wal_autocheckpoint = 0");
@@ -591,10 +589,7 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
-        rwtest::exec(file, "PRAGMA page_size = " + std::to_string(c.pageSize) +
-                               "; PRAGMA journal_mode = WAL; "
-                               "CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
-        ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+        keptDatabase(file, "WAL", c.pageSize);
         {
             Connection here(file, nullptr), other(file, "unix"), reader(file, nullptr);
             here.exec("PRAGMA wal_autocheckpoint = 0");
