@@ -203,7 +203,7 @@ class Recorded {
                                        " is not there): an earlier program or a copy";
         if (read_.damaged)
             return "one of the two copies of the program's record of the file (" + path() +
-                   ") is damaged, so the other may be one write behind";
+                   ") is damaged, so the other may be behind the writes since it was synced";
         if (record().others)
             return "another program had the file open beside this one, and what it wrote is in "
                    "no record";

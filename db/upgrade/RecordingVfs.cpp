@@ -526,6 +526,7 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     d->journalWritten = false;
     d->hashes.clear();
     d->sectors.clear();
+    d->takesFrame.clear();
     d->counted = Seen();
     // Frames written while no record was kept were not looked at, but for those the judgement
     // read of the log it takes in.
