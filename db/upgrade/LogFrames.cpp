@@ -251,9 +251,10 @@ void WrittenFrames::wrote(const uint8_t* data, int count, int64_t offset, bool o
         frame.sectorsKnown = frame.page != 0;
         if (frame.page == 0) return;
         hashOfBlock(int64_t(frame.page) - 1, data, frame.hash);
+        if (sectors.size() < size_t(n) * kSectors) sectors.resize(size_t(n) * kSectors);
+        uint64_t* hashes = sectors.data() + size_t(n - 1) * kSectors;
         for (int i = 0; i < kSectors; ++i)
-            frame.sectors[i] =
-                hashOfSector((int64_t(frame.page) - 1) * kSectors + i, data + i * kSector);
+            hashes[i] = hashOfSector((int64_t(frame.page) - 1) * kSectors + i, data + i * kSector);
         return;
     }
     forget(offset, offset + count, frameSize);

@@ -114,19 +114,29 @@ struct WrittenFrames {
         uint32_t sum[2] = {};
         uint32_t hashedPage = 0;  // the page `hash` is of (0: none)
         uint64_t hash[2] = {};
-        // The hashes of its page's sectors at their place in the file (hashOfSector), where this
-        // process wrote the page: a checkpoint that takes it into the file keeps them
-        // (SectorHashes), so that the next one's list of what its pages hold reads no page.
+        // Its page's sectors are hashed at their place in the file (hashOfSector, `sectors`):
+        // this process wrote the page.
         bool sectorsKnown = false;
-        uint64_t sectors[kSectors] = {};
     };
     bool known = false;
     uint8_t salts[8] = {};
     std::vector<Frame> frames;  // frame n at n - 1
+    // kSectors a frame, of those whose sectors are known: a checkpoint that takes the page into
+    // the file keeps them (SectorHashes), so that the next one's list of what its pages hold
+    // reads no page. Only the frames this process writes have them.
+    std::vector<uint64_t> sectors;
 
     void clear() {
         known = false;
         frames.clear();
+        sectors.clear();
+    }
+    // Frame n's sectors, where they are known.
+    const uint64_t* sectorsOf(uint32_t n) const {
+        return n >= 1 && n <= frames.size() && frames[n - 1].sectorsKnown &&
+                       sectors.size() >= size_t(n) * kSectors
+                   ? sectors.data() + size_t(n - 1) * kSectors
+                   : nullptr;
     }
     void begin(const uint8_t* headerSalts) {
         clear();

@@ -103,7 +103,7 @@ void RecordedDatabase::framesTaken(const LogName& attempt) {
     const uint32_t last = std::min<uint32_t>(attempt.frame, uint32_t(written.frames.size()));
     for (uint32_t n = 1; n <= last; ++n) {
         const WrittenFrames::Frame& frame = written.frames[n - 1];
-        if (frame.page == 0 || !frame.sectorsKnown || frame.hashedPage != frame.page) continue;
+        if (frame.page == 0 || !written.sectorsOf(n) || frame.hashedPage != frame.page) continue;
         if (takesFrame.size() < frame.page) takesFrame.resize(frame.page, 0);
         takesFrame[frame.page - 1] = n;
     }
@@ -119,9 +119,10 @@ void RecordedDatabase::sectorsWritten(int64_t offset, int64_t count) {
     // The page written is that frame's (the same hash of the block).
     if (n > 0 && digestKnown && n <= written.frames.size() && hashes.find(block, hash)) {
         const WrittenFrames::Frame& frame = written.frames[n - 1];
-        if (frame.sectorsKnown && frame.page == uint32_t(block + 1) && frame.hash[0] == hash[0] &&
+        const uint64_t* known = written.sectorsOf(n);
+        if (known && frame.page == uint32_t(block + 1) && frame.hash[0] == hash[0] &&
             frame.hash[1] == hash[1]) {
-            sectors.keep(block, frame.sectors, hash);
+            sectors.keep(block, known, hash);
             return;
         }
     }
