@@ -335,6 +335,16 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
                                             "The database %1 was open in %2 as the start began; it "
                                             "has let go of it since"))
                                      .arg(path, QString::fromStdString(r.openIn));
+        if (r.leftPastBreak > 0)
+            qInfo().noquote() << QStringLiteral(
+                                     "The database %1 took in its log as SQLite takes it: %2 "
+                                     "frames past a break in its checksums were left out")
+                                     .arg(path, QString::number(r.leftPastBreak));
+        if (r.logGone)
+            qInfo().noquote() << QStringLiteral(
+                                     "The database %1 was opened as it lay: the log the record "
+                                     "names is gone, and another program wrote the file since")
+                                     .arg(path);
         // A power cut's torn page that the log writes whole is no question for the clerk.
         if (!r.halfWritten.empty())
             qInfo().noquote() << QStringLiteral("The database %1 opened with every save: %2")

@@ -157,6 +157,24 @@ const Cause kCauses[] = {
                 QStringLiteral(". Nothing of it was changed.");
      },
      nullptr},
+    {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.brokenLog; }, nullptr, nullptr,
+     "The log of saves beside it was changed after the program wrote it (by another program, or "
+     "a fault of the disk): SQLite reads it only up to the change, and would open the database "
+     "without the saves after it.",
+     Ways::Always,
+     [](const Refused& f) {
+         return "the log " + f.r.stray + " as the program wrote it, whole";
+     }},
+    {[](const rwdb::DatabaseCheck& r) {
+         return isUnsettled(r) && r.needsLog && r.logGone && !r.checkpointCut;
+     },
+     nullptr, nullptr,
+     "The log of saves the program wrote beside it is gone: it was removed, or lost, after the "
+     "program or the machine stopped, and the saves it held are not in the database.",
+     Ways::Always,
+     [](const Refused& f) {
+         return "the log that held the last saves, " + f.r.stray + " as the program last wrote it";
+     }},
     {[](const rwdb::DatabaseCheck& r) { return isUnsettled(r) && r.needsLog; }, nullptr, nullptr,
      "The program or the machine stopped (a power cut, perhaps) while the program "
      "was taking its log of saves into the database, and the log that completes "

@@ -27,6 +27,7 @@ namespace {
     int code = SQLITE_IOERR;
     if (error == ENOSPC || error == EDQUOT) code = SQLITE_FULL;
     if (error == EACCES || error == EPERM || error == EROFS) code = SQLITE_READONLY;
+    if (error == ECANCELED) code = SQLITE_INTERRUPT;
     throw SqliteError(code, path + ": " + std::strerror(error));
 }
 
@@ -130,7 +131,8 @@ void copyDatabase(sqlite3* from, const std::string& target, unsigned mode, CopyF
     file.finish();
 }
 
-void copyBytes(const std::string& from, const std::string& to, unsigned mode) {
+void copyBytes(const std::string& from, const std::string& to, unsigned mode,
+               const std::function<bool()>& goOn, bool durable) {
     const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) refused(from, errno);
     struct stat st {};
@@ -149,20 +151,25 @@ void copyBytes(const std::string& from, const std::string& to, unsigned mode) {
     int error = 0;
     std::vector<char> buffer(1 << 20);
     for (;;) {
+        // Asked between runs: a large file's copy stops within a run's time.
+        if (goOn && !goOn()) {
+            error = ECANCELED;
+            break;
+        }
         const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) error = errno;
         if (n <= 0) break;
         if ((error = files::WriteAll(out, buffer.data(), size_t(n))) != 0) break;
     }
-    if (error == 0 && ::fsync(out) != 0) error = errno;
+    if (error == 0 && durable && ::fsync(out) != 0) error = errno;
     if (::close(out) != 0 && error == 0) error = errno;
     ::close(in);
     if (error == 0) error = files::RenameToNew(work, to);
     if (error != 0) {
         files::RemoveWork(work);
         if (error == EEXIST) inTheWay(to);
-        refused(error == EINVAL ? from : to, error);
+        refused(error == EINVAL || error == ECANCELED ? from : to, error);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,11 @@ void copyDatabase(sqlite3* from, const std::string& target, unsigned mode,
 // Copies the bytes of the file `from` (a link at its name followed, as SQLite follows one) into a
 // new file `to` with the permission bits `mode`: written under a work name beside it, on the disk,
 // then given its name, which must not exist. Nothing is made through a link at `to`; on a failure
-// no file is left. Whatever `from` is, it is only read.
-void copyBytes(const std::string& from, const std::string& to, unsigned mode);
+// no file is left. Whatever `from` is, it is only read. `goOn` is asked before each run of the
+// copy (a MiB): false stops it (SQLITE_INTERRUPT, no file left). Not `durable` (a copy that is
+// only read and goes again, in a work folder): not synced.
+void copyBytes(const std::string& from, const std::string& to, unsigned mode,
+               const std::function<bool()>& goOn = {}, bool durable = true);
 
 // Gives the file `from` the name `to`, which must not exist, and syncs the folder.
 void renameToNew(const std::string& from, const std::string& to);

@@ -115,6 +115,22 @@ struct DatabaseCheck {
     // one beside an older record and log put back), or cannot be told to be (the record keeps no
     // list of the checkpoint's pages).
     bool otherMoment = false;
+    // Unsettled: `stray` is a log whose checksums break before commits that still carry its
+    // salts, on the boot the record names (no power cut since the program last wrote): a byte of
+    // it changed since, and SQLite would open the database without the saves past the break.
+    bool brokenLog = false;
+    // Unsettled, brokenLog: the frames SQLite leaves past the break; Current, Upgraded: the same
+    // of a log taken in as SQLite takes it after another boot (the files kept as found first, a
+    // power cut before the log was synced may leave a break so); 0 where the log had none.
+    uint32_t leftPastBreak = 0;
+    // No log lies beside the file, and the record names one it does not say ended. Unsettled
+    // (with `needsLog`): the record knows saves of that log the file lacks (a log removed or lost
+    // after a kill). Current, Upgraded: the file was written since by a program that keeps no
+    // record, which may have taken the log in; opened as it lay.
+    bool logGone = false;
+    // Unsettled, needsLog: the log is needed to complete a checkpoint the record says was under
+    // way (SideFiles::checkpointCut).
+    bool checkpointCut = false;
     // Current, Upgraded: what the start checked of the file's pages: nothing (a clean start), the
     // tables the log it took in writes (with their indexes), or the whole file.
     enum class Checked { Nothing, LogsTables, WholeFile };

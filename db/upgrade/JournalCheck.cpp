@@ -174,6 +174,21 @@ class Recorded {
     bool midWrite() const {
         return any() && !read_.damaged && !record().others && record().writing;
     }
+    // The record names the running boot: the program last wrote it with no power cut since.
+    bool ofTheRunningBoot() const {
+        uint8_t now[16];
+        return any() && record().bootKnown && runningBoot(now) &&
+               std::memcmp(now, record().boot, 16) == 0;
+    }
+    // The record is whole, no other program had the file, it does not say the program was
+    // writing the file, and it names a log it does not say ended, which is not there (`logThere`
+    // false), beside a file that is not the one it describes: a program that keeps no record
+    // wrote the file since, and may have taken the log in and ended it.
+    bool namesALogGoneBesideOtherWrites(bool logThere) {
+        if (logThere || !any() || read_.damaged) return false;
+        const WriteRecord& r = record();
+        return !r.others && !r.writing && r.log.known && !holdsTheDigest();
+    }
 
     // Why the record cannot contradict what lies beside the file; empty when it can (the record is
     // whole and true of the file as it lies, and no other program had the file beside it).
@@ -185,7 +200,7 @@ class Recorded {
                                        " is not there): an earlier program or a copy";
         if (read_.damaged)
             return "one of the two copies of the program's record of the file (" + path() +
-                   ") is damaged, so the other may be one write behind";
+                   ") is damaged, so the other may be behind the writes since it was synced";
         if (record().others)
             return "another program had the file open beside this one, and what it wrote is in "
                    "no record";
@@ -461,6 +476,9 @@ SideFiles unsettled(LogOnce& logOnce, const Recorded& recorded) {
     s.verdict = SideFiles::Verdict::Unsettled;
     s.file = log;
     const std::string frame = std::to_string(needed.frame);
+    s.needsLog = true;
+    s.checkpointCut = true;
+    s.logGone = !logOnce.there();
     s.reason =
         "the program's record of it says a checkpoint was part way through taking its "
         "write-ahead log into it, and the log it needs to complete that, " +
@@ -484,6 +502,8 @@ SideFiles logLost(LogOnce& logOnce, const Recorded& recorded) {
     s.verdict = SideFiles::Verdict::Unsettled;
     s.file = log;
     const std::string frame = std::to_string(r.log.frame);
+    s.needsLog = true;
+    s.logGone = !logOnce.there();
     s.reason =
         "the program's record of it says its write-ahead log holds saves the database "
         "does not, and the log that holds them, " +
@@ -492,6 +512,33 @@ SideFiles logLost(LogOnce& logOnce, const Recorded& recorded) {
     s.detail = "the program's record of the file (" + recorded.path() + ") knows frame " + frame +
                " of the log " + saltsText(r.log) + " on the disk, and says the database holds " +
                std::to_string(r.heldThrough) + " of its frames";
+    return s;
+}
+
+// The log's checksums break before commits that still carry its salts, and no power cut came
+// since the program last wrote: a byte of it was changed since, and SQLite would take it only up
+// to the break.
+SideFiles brokenLog(LogOnce& file, const Recorded& recorded) {
+    const LogRead& log = file.read();
+    SideFiles s;
+    s.verdict = SideFiles::Verdict::Unsettled;
+    s.brokenLog = true;
+    s.leftPastBreak = log.leftPastBreak;
+    s.file = file.path();
+    if (log.lastCommit > 0) s.logFound.set(saltsOf(log), log.lastCommit, log.commitSum);
+    const std::string at =
+        log.readable ? "frame " + std::to_string(file.framesRead() + 1) : "its header";
+    s.reason = "its write-ahead log (" + file.path() + ") breaks at " + at +
+               ", where its checksums do not hold, before " + std::to_string(log.leftPastBreak) +
+               " frames of saves that still carry the log's salts. The program last wrote on "
+               "this boot of the machine, and a stop of the program leaves every frame it wrote "
+               "whole: the log was changed since. Taken in, SQLite would take its saves only up "
+               "to the break";
+    s.detail =
+        "SQLite reads " + std::to_string(log.commits) + " commits of the log, the last at frame " +
+        std::to_string(log.lastCommit) + "; commit frames past the break reach frame " +
+        std::to_string(log.lastCommit + log.leftPastBreak) +
+        "; the program's record of the file (" + recorded.path() + ") names the running boot";
     return s;
 }
 
@@ -825,6 +872,10 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
             images->visit(frame, page, bytes);
         });
     }
+    // A log broken before saves that still carry its salts was changed since it was written,
+    // unless a power cut may have left it so.
+    const uint32_t pastBreak = logOnce.there() ? logOnce.read().leftPastBreak : 0;
+    if (pastBreak > 0 && recorded.ofTheRunningBoot()) return brokenLog(logOnce, recorded);
     if (recorded.midCheckpoint() &&
         !completes(logOnce, recorded.needed(), recorded.record().attempted)) {
         if (!recorded.holdsTheWhole()) return unsettled(logOnce, recorded);
@@ -833,6 +884,9 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
     if (recorded.savesInTheLog() &&
         !completes(logOnce, recorded.record().log, recorded.record().log))
         return logLost(logOnce, recorded);
+    // A log gone beside a file written since by a program that keeps no record, which may have
+    // taken it in and ended it, is said as the file is opened.
+    const bool gone = recorded.namesALogGoneBesideOtherWrites(logOnce.there());
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
     SideFiles fromLog = judgeLog(logOnce, one, recorded, images ? &*images : nullptr);
@@ -853,6 +907,17 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
         taken.frames = fromLog.frames;
     }
     taken.midWrite = recorded.midWrite();
+    taken.logGone = gone;
+    if (pastBreak > 0) {
+        // After another boot: SQLite's way, with the files kept as found first.
+        taken.verdict = SideFiles::Verdict::TakeIn;
+        taken.log = true;
+        taken.vouched = false;
+        taken.leftPastBreak = pastBreak;
+        taken.unsure = "its write-ahead log breaks before " + std::to_string(pastBreak) +
+                       " frames of saves that still carry its salts, which a power cut before "
+                       "the log was synced may leave; SQLite takes it up to the break";
+    }
     return taken;
 }
 

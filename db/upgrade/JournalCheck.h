@@ -39,11 +39,11 @@
 // of it than it holds (a copy of it taken before that frame was written). Where the record cannot
 // tell (none yet, no whole copy, one copy damaged, another program beside it, the file written by
 // the program itself), what lies there is taken in as SQLite takes it: the caller keeps the
-// database and it byte for byte first. Whatever the record, a journal or log of pages of another size, a log beside
-// a file in rollback-journal mode, a log of another version of SQLite, and a journal that is not
-// SQLite's are not the file's; without a record, a journal whose page 1 is neither the file's nor
-// the one before it is another state's (SQLite advances page 1's counter with every save in that
-// mode).
+// database and it byte for byte first. Whatever the record, a journal or log of pages of another
+// size, a log beside a file in rollback-journal mode, a log of another version of SQLite, and a
+// journal that is not SQLite's are not the file's; without a record, a journal whose page 1 is
+// neither the file's nor the one before it is another state's (SQLite advances page 1's counter
+// with every save in that mode).
 //
 // A link, a folder or anything but a plain file at the journal's, the log's or the log index's
 // ("<file>-shm") name is not written for the file either: SQLite would open what it leads to.
@@ -109,6 +109,29 @@ struct SideFiles {
     // TakeIn, vouched: the pages a power cut left half written inside that checkpoint, which the
     // log writes whole, in words; empty when none was.
     std::string halfWritten;
+    // Unsettled: the record says a checkpoint was under way, or that the log holds saves the file
+    // does not, and `file` does not reach the last frame it needs (or is not there).
+    bool needsLog = false;
+    // Unsettled: the log's checksums break before commit frames that still carry its salts
+    // (LogRead::leftPastBreak), and the record names the running boot: no power cut since the
+    // program last wrote (a kill leaves every frame written whole), so a byte of the log was
+    // changed since, and SQLite would take it only up to the break. `logFound`: its last commit
+    // before the break, if any.
+    bool brokenLog = false;
+    // Unsettled, brokenLog: the frames SQLite leaves past the break; TakeIn, after another boot
+    // (where a power cut before the log was synced may leave a break so): the same, the log taken
+    // in as SQLite takes it after the files are kept as found (`unsure` says so).
+    uint32_t leftPastBreak = 0;
+    // No log lies at the log's name, and the record, whole, names one it does not say ended,
+    // beside a file it does not say is being written. Unsettled (with `needsLog`): the record
+    // knows saves of that log the file lacks, which the record comes to know once the log is
+    // synced past the frames the file holds (RecordingVfs.h). Nothing: the file is not the one
+    // the record describes: a program that keeps no record wrote it since, and may have taken
+    // the log in.
+    // Unsettled, needsLog: the log is needed to complete a checkpoint the record says was under
+    // way (else: to hold saves the record knows the file lacks).
+    bool checkpointCut = false;
+    bool logGone = false;
     // The database's digest where the judgement read the whole file (or was given it), with the
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
     // later judgement and the start's record take it instead of reading the file again.

@@ -33,6 +33,35 @@ void walChecksum(bool bigEndianWords, const unsigned char* b, size_t count, uint
     sum[1] = s1;
 }
 
+// The last commit frame from frame `first` on that carries `salts` and whose checksum holds
+// counted from `sum`, the stored checksum of the frame before it (or of the header), each frame
+// counted from the one before it, up to the first frame of other salts; 0: none.
+uint32_t lastCommitFrom(RawFile& file, bool bigEndianWords, uint32_t pageSize, const char* salts,
+                        uint32_t first, const uint32_t before[2]) {
+    const int64_t frameSize = int64_t(pageSize) + 24;
+    const int64_t runFrames = std::max<int64_t>(1, (int64_t(1) << 20) / frameSize);
+    uint32_t stored[2] = {before[0], before[1]};
+    uint32_t last = 0;
+    for (uint32_t n = first;; n += uint32_t(runFrames)) {
+        const int64_t at = 32 + int64_t(n - 1) * frameSize;
+        const int64_t left = (file.size() - at) / frameSize;
+        if (left <= 0) return last;
+        const std::string run = file.read(at, size_t(std::min(runFrames, left) * frameSize));
+        for (size_t i = 0; (i + 1) * size_t(frameSize) <= run.size(); ++i) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(run.data()) + i * frameSize;
+            if (std::memcmp(bytes + 8, salts, 8) != 0 || bigEndianAt(bytes, 0) == 0) return last;
+            uint32_t sum[2] = {stored[0], stored[1]};
+            walChecksum(bigEndianWords, bytes, 8, sum);
+            walChecksum(bigEndianWords, bytes + 24, pageSize, sum);
+            stored[0] = bigEndianAt(bytes, 16);
+            stored[1] = bigEndianAt(bytes, 20);
+            if (sum[0] == stored[0] && sum[1] == stored[1] && bigEndianAt(bytes, 4) != 0)
+                last = n + uint32_t(i);
+        }
+        if (int64_t(run.size()) < std::min(runFrames, left) * frameSize) return last;
+    }
+}
+
 }  // namespace
 
 LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVisitor& eachFrame,
@@ -46,7 +75,12 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
     if (!powerOfTwo(log.pageSize, 512, 65536)) return log;
     uint32_t sum[2] = {0, 0};
     walChecksum(bigEndianWords, reinterpret_cast<const unsigned char*>(header.data()), 24, sum);
-    if (sum[0] != bigEndian32(header, 24) || sum[1] != bigEndian32(header, 28)) return log;
+    if (sum[0] != bigEndian32(header, 24) || sum[1] != bigEndian32(header, 28)) {
+        const uint32_t stored[2] = {bigEndian32(header, 24), bigEndian32(header, 28)};
+        log.leftPastBreak =
+            lastCommitFrom(file, bigEndianWords, log.pageSize, header.data() + 16, 1, stored);
+        return log;
+    }
     log.readable = true;
     if (bigEndian32(header, 4) != kWalVersion) {
         log.ourVersion = false;
@@ -63,7 +97,8 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
     std::string run;
     int64_t runAt = 0;
     uint32_t number = 0;
-    for (int64_t at = 32; at + frameSize <= file.size(); at += frameSize) {
+    int64_t at = 32;
+    for (; at + frameSize <= file.size(); at += frameSize) {
         if (at + frameSize > runAt + int64_t(run.size())) {
             const int64_t left = (file.size() - at) / frameSize;
             run = file.read(at, size_t(std::min(runFrames, left) * frameSize));
@@ -107,6 +142,17 @@ LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVis
             log.commitSum[0] = sum[0];
             log.commitSum[1] = sum[1];
             log.pagesAtCommit = commit;
+        }
+    }
+    // Stopped before the file's end: a commit frame past the frame that broke the chain, counted
+    // from that frame's stored checksum.
+    if (at + 2 * frameSize <= file.size()) {
+        const std::string broken = file.read(at, 24);
+        if (broken.size() == 24) {
+            const uint32_t stored[2] = {bigEndian32(broken, 16), bigEndian32(broken, 20)};
+            if (const uint32_t last = lastCommitFrom(file, bigEndianWords, log.pageSize,
+                                                     log.salts.data(), number + 2, stored))
+                log.leftPastBreak = last - log.lastCommit;
         }
     }
     return log;
@@ -202,16 +248,60 @@ void WrittenFrames::wrote(const uint8_t* data, int count, int64_t offset, bool o
         // same transaction over its frame).
         Frame& frame = at(n);
         frame.hashedPage = frame.page;
-        if (frame.page != 0) hashOfBlock(int64_t(frame.page) - 1, data, frame.hash);
+        frame.sectorsKnown = frame.page != 0;
+        if (frame.page == 0) return;
+        hashOfBlock(int64_t(frame.page) - 1, data, frame.hash);
+        if (sectors.size() < size_t(n) * kSectors) sectors.resize(size_t(n) * kSectors);
+        uint64_t* hashes = sectors.data() + size_t(n - 1) * kSectors;
+        for (int i = 0; i < kSectors; ++i)
+            hashes[i] = hashOfSector((int64_t(frame.page) - 1) * kSectors + i, data + i * kSector);
         return;
     }
     forget(offset, offset + count, frameSize);
 }
 
+void SectorHashes::keep(int64_t block, const uint64_t* sectors, const uint64_t hash[2]) {
+    if (block < 0) return;
+    if (known_.size() <= size_t(block)) {
+        known_.resize(size_t(block) + 1, false);
+        lanes_.resize((size_t(block) + 1) * size_t(kPerBlock + 2), 0);
+    }
+    uint64_t* lane = lanes_.data() + size_t(block) * size_t(kPerBlock + 2);
+    lane[0] = hash[0];
+    lane[1] = hash[1];
+    std::copy(sectors, sectors + kPerBlock, lane + 2);
+    known_[size_t(block)] = true;
+}
+
+void SectorHashes::forget(int64_t offset, int64_t count) {
+    if (count <= 0) return;
+    const int64_t last =
+        std::min<int64_t>((offset + count - 1) / kDigestBlock, int64_t(known_.size()) - 1);
+    for (int64_t b = std::max<int64_t>(offset / kDigestBlock, 0); b <= last; ++b)
+        known_[size_t(b)] = false;
+}
+
+const uint64_t* SectorHashes::find(int64_t block, const BlockHashes& hashes,
+                                   uint64_t hash[2]) const {
+    if (block < 0 || size_t(block) >= known_.size() || !known_[size_t(block)] ||
+        !hashes.find(block, hash))
+        return nullptr;
+    const uint64_t* lane = lanes_.data() + size_t(block) * size_t(kPerBlock + 2);
+    return lane[0] == hash[0] && lane[1] == hash[1] ? lane + 2 : nullptr;
+}
+
+void SectorHashes::dropFrom(int64_t block) {
+    const size_t from = size_t(std::max<int64_t>(block, 0));
+    if (from < known_.size()) {
+        known_.resize(from);
+        lanes_.resize(from * size_t(kPerBlock + 2));
+    }
+}
+
 bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const LogFile& log,
                    const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
                    FileDigest& out, uint32_t& through, bool mayRead,
-                   std::vector<PageBefore>* before) {
+                   std::vector<PageBefore>* before, const SectorHashes* sectors) {
     if (before) before->clear();
     LogIndexHeader index;
     if (!readLogIndexHeader(indexRegion, index) || index.frame == 0) return false;
@@ -293,7 +383,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
     if (before) before->reserve(order.size());
     thread_local std::vector<unsigned char> bytes;
     // The pages listed are read in runs of consecutive whole pages of the file, a MiB at most.
-    std::vector<unsigned char> run;
+    thread_local std::vector<unsigned char> run;
     uint32_t runFirst = 0, runPages = 0;
     const int64_t runMost = std::max<int64_t>(1, (int64_t(1) << 20) / pageSize);
     for (size_t k = 0; k < order.size(); ++k) {
@@ -319,15 +409,30 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
             PageBefore p;
             p.page = page;
             const int64_t held = std::clamp<int64_t>(now.size - at, 0, pageSize);
+            // Each block as this process wrote it, where it knows them all.
+            bool counted = sectors && held == pageSize;
+            if (counted) p.sectors.resize(pageSize / kSector);
+            for (int64_t b = 0; counted && b < blocksPerPage; ++b) {
+                const uint64_t* known = sectors->find(at / kDigestBlock + b, hashes, block);
+                counted = known != nullptr;
+                if (!counted) break;
+                p.hash[0] += block[0];
+                p.hash[1] += block[1];
+                std::copy(known, known + SectorHashes::kPerBlock,
+                          p.sectors.begin() + b * SectorHashes::kPerBlock);
+            }
             const unsigned char* holds = nullptr;
-            if (held == pageSize) {
+            if (counted) {
+                // as written
+            } else if (held == pageSize) {
+                p.hash[0] = p.hash[1] = 0;
                 if (page < runFirst || page >= runFirst + runPages) {
                     uint32_t count = 1;
                     while (k + count < order.size() && count < runMost &&
                            slotPage[order[k + count]] == page + count &&
                            at + int64_t(count + 1) * pageSize <= now.size)
                         ++count;
-                    run.resize(size_t(count) * pageSize);
+                    if (run.size() < size_t(count) * pageSize) run.resize(size_t(count) * pageSize);
                     if (!read(at, int64_t(count) * pageSize, run.data())) return false;
                     runFirst = page;
                     runPages = count;
@@ -338,7 +443,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
                 if (held > 0 && !read(at, held, bytes.data())) return false;
                 holds = bytes.data();
             }
-            for (int64_t b = 0; b * kDigestBlock < held; ++b) {
+            for (int64_t b = 0; holds && b * kDigestBlock < held; ++b) {
                 const int64_t index = at / kDigestBlock + b;
                 if ((b + 1) * kDigestBlock > held) break;  // a block the file ends inside
                 hashOfBlock(index, holds + b * kDigestBlock, block);
@@ -347,7 +452,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
                 p.hash[1] += block[1];
             }
             p.sectors.resize(pageSize / kSector);
-            for (size_t i = 0; i < p.sectors.size(); ++i)
+            for (size_t i = 0; holds && i < p.sectors.size(); ++i)
                 p.sectors[i] = hashOfSector(at / kSector + int64_t(i), holds + i * kSector);
             before->push_back(std::move(p));
         }

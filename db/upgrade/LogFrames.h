@@ -44,6 +44,13 @@ struct LogRead {
     bool reachesWanted = false;  // the frame asked
     uint32_t wantedSum[2] = {};  // its cumulative checksum
     uint32_t alsoSum[2] = {};    // that of an earlier frame asked too
+    // The log's checksums break (at its header or at a frame) before a commit frame that still
+    // carries its salts and whose checksum holds counted from the frame before it: SQLite takes
+    // nothing from the break on. No write of SQLite's leaves that while the machine runs (a frame
+    // it writes again, or one of a transaction rolled back, is in no commit since); a byte changed
+    // there since does, and so may a power cut before the log was synced. The frames SQLite
+    // leaves, from the one after its last commit to the last such commit frame; 0: no such break.
+    uint32_t leftPastBreak = 0;
 };
 
 // Called with each frame the read takes, committed or not: its number (from 1), the page its
@@ -100,20 +107,36 @@ bool awaitsItsChecksum(const uint8_t* header);
 // the header written here: its cumulative checksum covers every frame's bytes before it, and any
 // write but a frame's header or page forgets the frames it touches.
 struct WrittenFrames {
+    static constexpr int kSectors = int(kDigestBlock / kSector);
     struct Frame {
         uint32_t page = 0;    // from its header; 0: none written since the frame was last touched
         uint32_t commit = 0;  // the database's size in pages after a commit, else 0
         uint32_t sum[2] = {};
         uint32_t hashedPage = 0;  // the page `hash` is of (0: none)
         uint64_t hash[2] = {};
+        // Its page's sectors are hashed at their place in the file (hashOfSector, `sectors`):
+        // this process wrote the page.
+        bool sectorsKnown = false;
     };
     bool known = false;
     uint8_t salts[8] = {};
     std::vector<Frame> frames;  // frame n at n - 1
+    // kSectors a frame, of those whose sectors are known: a checkpoint that takes the page into
+    // the file keeps them (SectorHashes), so that the next one's list of what its pages hold
+    // reads no page. Only the frames this process writes have them.
+    std::vector<uint64_t> sectors;
 
     void clear() {
         known = false;
         frames.clear();
+        sectors.clear();
+    }
+    // Frame n's sectors, where they are known.
+    const uint64_t* sectorsOf(uint32_t n) const {
+        return n >= 1 && n <= frames.size() && frames[n - 1].sectorsKnown &&
+                       sectors.size() >= size_t(n) * kSectors
+                   ? sectors.data() + size_t(n - 1) * kSectors
+                   : nullptr;
     }
     void begin(const uint8_t* headerSalts) {
         clear();
@@ -142,6 +165,33 @@ struct WrittenFrames {
     }
 };
 
+// The hashes of the sectors of the file's blocks (hashOfSector) as a checkpoint of this process
+// wrote them from the frames this process wrote (WrittenFrames::Frame::sectors), each block's kept
+// with the block's own hash: they count while the file's hashes (BlockHashes) give the block that
+// hash still, so that the next checkpoint's list of what its pages hold (wholeAfterLog) reads no
+// page a checkpoint of this process wrote since it last counted the file.
+class SectorHashes {
+  public:
+    static constexpr int64_t kPerBlock = kDigestBlock / kSector;
+    // Block `block` holds the sectors `sectors`, the block's hash `hash`.
+    void keep(int64_t block, const uint64_t* sectors, const uint64_t hash[2]);
+    // The blocks with a byte from `offset` to `offset + count` are no longer known.
+    void forget(int64_t offset, int64_t count);
+    // The sectors' hashes of block `block`, where they are of the hash `hashes` gives it; else
+    // none. `hash`: that hash.
+    const uint64_t* find(int64_t block, const BlockHashes& hashes, uint64_t hash[2]) const;
+    // Blocks from `block` on are no longer the file's (it was cut).
+    void dropFrom(int64_t block);
+    void clear() {
+        lanes_.clear();
+        known_.clear();
+    }
+
+  private:
+    std::vector<uint64_t> lanes_;  // kPerBlock + 2 a block: its hash, then its sectors'
+    std::vector<bool> known_;
+};
+
 // The digest the file has once the whole log, as SQLite's log index (its first region at
 // `indexRegion`) now describes it, is taken in, from `now`, its digest as it is (`read` reads the
 // file, `hashes` its blocks as this process counted them): each page's last committed frame
@@ -153,11 +203,12 @@ struct WrittenFrames {
 // committed frames are read at once. The file's blocks it reads are kept in `hashes`. `through`:
 // the log's last frame the prediction counts. `before`: each page counted, with what the file
 // holds of it now (PageBefore: its sectors' hashes and its blocks'), in the order of the pages;
-// each page is read for it.
+// each page is read for it, but where `sectors` knows each of its blocks.
 bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const LogFile& log,
                    const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
                    FileDigest& out, uint32_t& through, bool mayRead = true,
-                   std::vector<PageBefore>* before = nullptr);
+                   std::vector<PageBefore>* before = nullptr,
+                   const SectorHashes* sectors = nullptr);
 
 // The digest the whole log gives the file, brought forward commit by commit from the frames this
 // process wrote (WrittenFrames) while a checkpoint cut short waits: each commit counts only the

@@ -81,6 +81,7 @@ std::string noFolderWords(const std::string& workFolder, int error) {
 
 // Why a copy or a way could not be worked out, in words.
 std::string whyNotOf(int code, const std::string& detail, const std::string& folder) {
+    if (code == SQLITE_INTERRUPT) return "the work was stopped before it came to the end of this way";
     if (code == SQLITE_FULL)
         return "there is no room on the disk for the copies in " + folder + " (" + detail + ")";
     std::string words = inWords(code);
@@ -229,12 +230,21 @@ bool opensAsTheWorkingDatabase(Database& db, OpenWay& way) {
 
 // One way on the copy `copy`: the file alone, as it lies, or with the log copied beside it, as
 // SQLite takes it in (its checkpoint on close left out: the copy goes anyway).
+// SQLite's work on a way stops as soon as the work is stopped (SQLITE_INTERRUPT).
+int stopAsked(void* goOn) {
+    const auto* ask = static_cast<const std::function<bool()>*>(goOn);
+    return *ask && !(*ask)() ? 1 : 0;
+}
+
 void workOut(const std::string& copy, OpenWay& way, const std::string& folder,
-             const std::set<std::string>& lookups) {
+             const std::set<std::string>& lookups, const std::function<bool()>& goOn = {}) {
     try {
         const bool withLog = way.kind == Kind::WithTheLog;
         Database db(withLog ? copy : fileUri(copy, kUnchanging),
                     withLog ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (goOn)
+            sqlite3_progress_handler(db.handle(), 4096, stopAsked,
+                                     const_cast<std::function<bool()>*>(&goOn));
         if (withLog) sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (way.kind == Kind::KeptCopy && !opensAsTheWorkingDatabase(db, way)) return;
         checkAndCount(db, way, lookups);
@@ -392,13 +402,13 @@ void addKeptCopies(OpenWays& out, const std::string& database, const std::string
         }
         const std::string copy = (fs::path(folder.path()) / fs::path(way.copy).filename()).string();
         try {
-            copyBytes(way.copy, copy, 0600);
+            copyBytes(way.copy, copy, 0600, goingOn, false);
         } catch (const SqliteError& e) {
             way.whyNot = whyNotOf(e.code(), e.what(), workFolder);
             continue;
         }
         if (goingOn())
-            workOut(copy, way, workFolder, lookups);
+            workOut(copy, way, workFolder, lookups, goingOn);
         else
             way.whyNot = "the work was stopped before it came to this way";
         std::error_code ignored;
@@ -446,7 +456,7 @@ void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
         return;
     }
     try {
-        copyBytes(database, copy, 0600);
+        copyBytes(database, copy, 0600, goingOn, false);
     } catch (const SqliteError& e) {
         const std::string why = whyNotOf(e.code(), e.what(), workFolder);
         notWorkedOut(withLog, why);
@@ -454,7 +464,7 @@ void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
         return;
     }
     if (goingOn())
-        workOut(copy, out.ways[alone], workFolder, lookups);
+        workOut(copy, out.ways[alone], workFolder, lookups, goingOn);
     else
         notWorkedOut(alone, stoppedWords);
     if (!hasLog) return;
@@ -463,9 +473,9 @@ void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
         return;
     }
     try {
-        copyBytes(log, copy + "-wal", 0600);
+        copyBytes(log, copy + "-wal", 0600, goingOn, false);
         if (goingOn())
-            workOut(copy, out.ways[withLog], workFolder, lookups);
+            workOut(copy, out.ways[withLog], workFolder, lookups, goingOn);
         else
             notWorkedOut(withLog, stoppedWords);
     } catch (const SqliteError& e) {

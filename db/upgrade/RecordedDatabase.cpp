@@ -58,7 +58,7 @@ bool RecordedDatabase::predictWhole(File& f, FileDigest& out, bool mayRead,
     std::unique_ptr<RawFile> opened;
     const bool known = digestKnown && logFile(log, opened) &&
                        wholeAfterLog(f.indexRegion, f.reader(), log, digest, hashes, written, out,
-                                     through, mayRead, before);
+                                     through, mayRead, before, &sectors);
     predicted = known ? through : 0;
     return known;
 }
@@ -97,6 +97,38 @@ void RecordedDatabase::keepMoment(WriteRecord& r, std::vector<PageBefore>& befor
     r.through = predicted;
 }
 
+void RecordedDatabase::framesTaken(const LogName& attempt) {
+    takesFrame.clear();
+    if (!written.known || !attempt.named(written.salts)) return;
+    const uint32_t last = std::min<uint32_t>(attempt.frame, uint32_t(written.frames.size()));
+    for (uint32_t n = 1; n <= last; ++n) {
+        const WrittenFrames::Frame& frame = written.frames[n - 1];
+        if (frame.page == 0 || !written.sectorsOf(n) || frame.hashedPage != frame.page) continue;
+        if (takesFrame.size() < frame.page) takesFrame.resize(frame.page, 0);
+        takesFrame[frame.page - 1] = n;
+    }
+}
+
+void RecordedDatabase::sectorsWritten(int64_t offset, int64_t count) {
+    const int64_t block = offset / kDigestBlock;
+    const uint32_t n =
+        count == kDigestBlock && offset % kDigestBlock == 0 && size_t(block) < takesFrame.size()
+            ? takesFrame[size_t(block)]
+            : 0;
+    uint64_t hash[2];
+    // The page written is that frame's (the same hash of the block).
+    if (n > 0 && digestKnown && n <= written.frames.size() && hashes.find(block, hash)) {
+        const WrittenFrames::Frame& frame = written.frames[n - 1];
+        const uint64_t* known = written.sectorsOf(n);
+        if (known && frame.page == uint32_t(block + 1) && frame.hash[0] == hash[0] &&
+            frame.hash[1] == hash[1]) {
+            sectors.keep(block, known, hash);
+            return;
+        }
+    }
+    sectors.forget(offset, count);
+}
+
 std::mutex registryLock;
 std::map<std::string, std::unique_ptr<RecordedDatabase>>& registry() {
     static std::map<std::string, std::unique_ptr<RecordedDatabase>> databases;
@@ -119,6 +151,7 @@ struct stat statOf(const std::string& path) {
 }
 
 void RecordedDatabase::remember(const WriteRecord& r) {
+    knowsPastHeld = namesPastHeld(r);
     saltsKnown = r.log.known;
     std::memcpy(salts, r.log.salts, 8);
 }
@@ -151,11 +184,15 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
         if (const int error = write(r, true, pages); error != 0) return error;
         unsynced = false;
         attempted = r.attempted;
+        framesTaken(*attempt);
         return 0;
     }
     // The digest the writes are counted from: this process's own while the file is as it left
     // it, the record's while it describes the file as it lies, else the file's own, read once.
-    if (!(counted == Seen::of(st))) hashes.clear();
+    if (!(counted == Seen::of(st))) {
+        hashes.clear();
+        sectors.clear();
+    }
     if (counted == Seen::of(st) && digestKnown) {
         // as counted
     } else if (r.unchangedSince(st)) {
@@ -205,6 +242,7 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     writing = true;
     unsynced = !checkpoint;
     attempted = r.attempted;
+    if (attempt) framesTaken(*attempt);
     return 0;
 }
 
@@ -236,6 +274,7 @@ void RecordedDatabase::endChange() {
     if (held.lock.held() && write(r, false) == 0) {
         writing = false;
         unsynced = true;
+        takesFrame.clear();
         attempted = LogName();
         predicted = 0;
         momentKnown = false;
@@ -273,6 +312,26 @@ void RecordedDatabase::savedWhileCutShort(File& f) {
     else
         r.wholeKnown = predictWhole(f, r.whole, false);
     if (!r.wholeKnown) predicted = index.frame;
+    if (write(r, false) == 0) unsynced = true;
+}
+
+// The log synced past the frames the record says the file holds, where the record knows none of
+// them: it names the last commit on the disk, once a log (and once after each checkpoint that
+// took all of it in), so that a start that finds the log gone, or ending before it, knows saves
+// of the log are missing from the file. Not synced: a kill leaves it, and lost to a power cut,
+// the record before it says less, never more.
+void RecordedDatabase::syncedPastHeld() {
+    if (knowsPastHeld || writing || !durable.known || !saltsKnown ||
+        std::memcmp(durable.salts, salts, 8) != 0)
+        return;
+    HeldRecord held(*this);
+    if (held.error() != 0) return;
+    WriteRecord& r = held.r;
+    if (namesPastHeld(r) || !r.log.named(durable.salts) || durable.frame <= r.heldThrough) {
+        knowsPastHeld = namesPastHeld(r);
+        return;
+    }
+    nameDurable(r);
     if (write(r, false) == 0) unsynced = true;
 }
 
@@ -375,6 +434,7 @@ void RecordedDatabase::opened(File& f) {
     device = f.device;
     inode = f.inode;
     hashes.clear();
+    sectors.clear();
     written.clear();
     counted = Seen();
     if (held.onDisk.record && held.onDisk.record->unchangedSince(st))

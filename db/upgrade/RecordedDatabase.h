@@ -57,6 +57,10 @@ struct RecordedDatabase {
     FileDigest digest;
     // The blocks' hashes as this process last counted them, true while the file is as `counted`.
     BlockHashes hashes;
+    SectorHashes sectors;  // of the blocks a checkpoint wrote, while `hashes` holds them
+    // While a checkpoint writes: for each page (from 1), the frame of `written` it takes the page
+    // from, where this process wrote it (0: none).
+    std::vector<uint32_t> takesFrame;
     Seen counted;
     bool journalWritten = false;  // a journal was written since one was last gone
     uint32_t journalNonce = 0;
@@ -79,6 +83,9 @@ struct RecordedDatabase {
     std::vector<PageBefore> momentPages;
     FileDigest outside;
     bool unsynced = false;  // a record was written since the record file was last synced
+    // The record as this process last wrote or found it knows a frame of its log past those it
+    // says the file holds, or has nothing to know of (a checkpoint under way, no log named).
+    bool knowsPastHeld = true;
     // The program's marks (markCommitting): the one of the commit under way, until its commit
     // is written (in rollback-journal mode: `markSynced` once the file is synced after it, and
     // `markUndone` where a journal is read since, to roll the transaction back); the one of the
@@ -108,7 +115,12 @@ struct RecordedDatabase {
     int write(WriteRecord& r, bool sync = true, const std::vector<PageBefore>* pages = nullptr) {
         r.stampBoot();
         if (markOnDisk) r.mark = markOnDisk;
-        return record.write(r, sync, pages);
+        const int error = record.write(r, sync, pages);
+        if (error == 0) knowsPastHeld = namesPastHeld(r);
+        return error;
+    }
+    static bool namesPastHeld(const WriteRecord& r) {
+        return r.writing || r.others || !r.heldKnown || !r.log.known || r.log.frame > r.heldThrough;
     }
     // The commit frame `frame` is written: it carries the commit's mark, if one was called.
     void commitWritten(const LogName& frame) {
@@ -137,6 +149,12 @@ struct RecordedDatabase {
         markSynced = markUndone = false;
     }
     void savedWhileCutShort(File& f);
+    void syncedPastHeld();
+    // The checkpoint that sets out to take in `attempt` takes each page from its last frame there.
+    void framesTaken(const LogName& attempt);
+    // `count` bytes written at `offset` of the file, its hashes brought up to date: a page a
+    // checkpoint takes whole from a frame this process wrote keeps that frame's sectors.
+    void sectorsWritten(int64_t offset, int64_t count);
     void syncBeforeLogEnds();
     void endChange();
     int logBegins(const uint8_t* headerSalts);

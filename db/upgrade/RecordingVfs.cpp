@@ -78,6 +78,7 @@ int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset
                 d.digestKnown = false;
             const int rc = real->pMethods->xWrite(real, data, count, offset);
             if (rc != SQLITE_OK) d.digestKnown = false;
+            if (rc == SQLITE_OK) d.sectorsWritten(offset, count);
             return rc;
         }
         case Kind::Log: {
@@ -139,6 +140,7 @@ int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
             d.digestKnown = false;
         const int rc = real->pMethods->xTruncate(real, size);
         if (rc != SQLITE_OK) d.digestKnown = false;
+        d.sectors.dropFrom(size / kDigestBlock);
         return rc;
     }
     if (size == 0 && f->kind == Kind::Log && f->recordKept()) {
@@ -181,6 +183,7 @@ int xSync(sqlite3_file* file, int flags) {
             (!f->db->durable.known || f->db->durable.frame < written.frame))
             f->db->durable = written;
         f->db->logSynced(written, mark, markAt);
+        f->db->syncedPastHeld();
     }
     return rc;
 }
@@ -522,6 +525,8 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     d->predicted = 0;
     d->journalWritten = false;
     d->hashes.clear();
+    d->sectors.clear();
+    d->takesFrame.clear();
     d->counted = Seen();
     // Frames written while no record was kept were not looked at, but for those the judgement
     // read of the log it takes in.

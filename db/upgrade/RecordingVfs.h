@@ -23,7 +23,11 @@
 //     checkpoint completes the file (the log read through SQLite's own handle of it);
 //   - a rollback journal: the record names it by the nonce of its header before its first byte,
 //     and no more once it is gone;
-//   - a log SQLite deletes or empties is no more named from then on.
+//   - a log SQLite deletes or empties is no more named from then on;
+//   - a commit on the disk (the log synced) past the frames the record says the file holds, where
+//     the record knows none of them, is named at once (not synced): once a log, and once after
+//     each checkpoint that took all of it in, so that a start finds the log's saves missing
+//     where the log is gone.
 // While the database is open, a log whose salts the log index shows and the record does not name
 // was begun by a process that keeps no record (another program on the file): the record names it
 // and says so. Each record write takes the running system's boot unless a whole check is owed

@@ -101,9 +101,13 @@ void unsettledBy(const SideFiles& side, DatabaseCheck& r) {
     r.stray = side.file;
     r.reason = side.reason;
     r.detail = side.detail;
-    r.needsLog = !side.olderRecord && !side.otherMoment;
+    r.needsLog = side.needsLog;
     r.olderRecord = side.olderRecord;
     r.otherMoment = side.otherMoment;
+    r.brokenLog = side.brokenLog;
+    r.leftPastBreak = side.leftPastBreak;
+    r.logGone = side.logGone;
+    r.checkpointCut = side.checkpointCut;
 }
 
 // The start's check of the working database (DatabaseUpgrade.h), one member per step. A step that
@@ -230,6 +234,7 @@ class WorkingDatabaseCheck {
                     side_.detail + "; it could not be set aside: " + std::strerror(error));
             }
         }
+        r_.logGone = side_.logGone;
         if (side_.verdict == SideFiles::Verdict::InUse) {
             r_.openIn = processName(side_.holder);
             KeepFrom others;
@@ -249,6 +254,7 @@ class WorkingDatabaseCheck {
         KeepFrom from;
         from.vouched = side_.vouched;
         if (side_.vouched) r_.halfWritten = side_.halfWritten;
+        r_.leftPastBreak = side_.leftPastBreak;
         if (side_.vouched && side_.log && side_.logFound.known) from.judged = side_.logFound;
         from.digestRead = side_.digestRead;
         onlyTheLogsTables_ = mayCheckOnlyTheLogsTables(folder);

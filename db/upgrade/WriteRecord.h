@@ -177,7 +177,7 @@ std::string recordPath(const std::string& database);
 
 // What the record file holds: the newer of its whole copies, and whether the other copy is
 // damaged (its bytes are there but do not pass the checksum: the newest write was cut off, or
-// the disk changed it), so that the whole copy may be one write behind.
+// the disk changed it), so that the whole copy may be behind the writes made since it was synced.
 struct RecordRead {
     std::optional<WriteRecord> record;
     bool damaged = false;

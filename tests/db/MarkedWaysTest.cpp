@@ -13,6 +13,7 @@
 #include "CutShortFixture.h"
 #include "UpgradeFixture.h"
 #include "ado/MarkTable.h"
+#include "build/DatabaseBuilder.h"
 #include "build/Sqlite.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/OpenWays.h"
@@ -312,6 +313,53 @@ TEST_F(Moments, WhereNoWayOfTheLogPassesAKeptCopyIsChosenFirst) {
         ASSERT_EQ(r.outcome, rwdb::DatabaseCheck::Outcome::Current) << r.reason;
         EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");
         EXPECT_EQ(scalar(working(), rowsOfDistrict(kTaken)), "50");
+    }
+}
+
+}  // namespace
+}  // namespace rwtest
+
+namespace rwtest {
+namespace {
+
+// Cancel is heard within the work's steps, not only between them: each copy asks between its
+// runs and SQLite's check of a way asks as it goes, so that a stop in the middle of either ends
+// the work there, the way said not worked out, no copy left and nothing at the database's name
+// changed.
+TEST_F(Moments, AStopInTheMiddleOfACopyOrACheckEndsTheWorkThere) {
+    freshSource();
+    {
+        rwdb::Database db(source().string(), SQLITE_OPEN_READWRITE);
+        db.exec(rowsSave(kTaken, 1, 2000));
+    }
+    exec(source(), "PRAGMA journal_mode = DELETE");
+    copyTo(folder_ / "Data", {""});
+    fs::copy_file(working(), folder_ / "Data" / "RADUZUOLD.mdb");
+    exec(working(), "PRAGMA user_version = " + std::to_string(rwdb::kSchemaVersion + 1));
+    rwdb::DatabaseCheck refused = check();
+    ASSERT_EQ(refused.outcome, rwdb::DatabaseCheck::Outcome::Later) << refused.reason;
+    const auto before = snapshot(folder_ / "Data");
+    int asked = 0;
+    const rwdb::OpenWays all = rwdb::workOutWays(working().string(), refused, askedOf(refused),
+                                                 work().string(), [&] { return ++asked, true; },
+                                                 shippedPath().string());
+    ASSERT_EQ(all.ways.size(), 1u);
+    ASSERT_TRUE(all.ways[0].workedOut) << all.ways[0].whyNot;
+    // A copy of some 6 MB in runs of a MiB, and a check that asks as it goes.
+    ASSERT_GT(asked, 20);
+    for (const int stopAt : {3, asked - 2}) {
+        SCOPED_TRACE("stopped at the question " + std::to_string(stopAt));
+        int calls = 0;
+        const rwdb::OpenWays w = rwdb::workOutWays(
+            working().string(), refused, askedOf(refused), work().string(),
+            [&] { return ++calls < stopAt; }, shippedPath().string());
+        EXPECT_TRUE(w.stopped);
+        EXPECT_EQ(calls, stopAt) << "the work went on past the stop";
+        ASSERT_EQ(w.ways.size(), 1u);
+        EXPECT_FALSE(w.ways[0].workedOut);
+        EXPECT_NE(w.ways[0].whyNot.find("stopped"), std::string::npos) << w.ways[0].whyNot;
+        EXPECT_TRUE(filesIn(work()).empty()) << "a copy was left";
+        EXPECT_TRUE(snapshot(folder_ / "Data") == before);
     }
 }
 

@@ -181,6 +181,16 @@ struct Connection {
     }
 };
 
+// A database at `file` in the journal mode `mode` with pages of `pageSize` and the table t, `then`
+// run on it, whose record this process keeps from then on.
+void keptDatabase(const fs::path& file, const std::string& mode, int pageSize = 4096,
+                  const std::string& then = {}) {
+    rwtest::exec(file, "PRAGMA page_size = " + std::to_string(pageSize) +
+                           "; PRAGMA journal_mode = " + mode +
+                           "; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB); " + then);
+    ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+}
+
 // The time a test's mark `n` is given.
 constexpr int64_t kMarkTime = 1700000000;
 
@@ -217,6 +227,15 @@ TEST(WriteRecord, TheRecordNamesTheMarkOfTheLastCommitOnTheDisk) {
         std::optional<int64_t> named;  // the mark the record names after them
     };
     const auto checkpoint = [](Connection& c) { c.exec("PRAGMA wal_checkpoint(PASSIVE)"); };
+    // A marked save, then one rolled back after its pages went out of SQLite's cache, its mark
+    // called, then a save without a mark.
+    const auto rolledBack = [](Connection& c, const fs::path& f) {
+        markedSave(c, f, 1);
+        c.exec("PRAGMA cache_size = 5; BEGIN; " + rows(200, 3000));
+        rwdb::markCommitting(f.string(), 2, kMarkTime + 2);
+        c.exec("ROLLBACK");
+        c.exec(rows(1, 3000));
+    };
     const Case cases[] = {
         {"a marked save, taken into the file", "WAL",
          [&](Connection& c, const fs::path& f) {
@@ -240,26 +259,14 @@ TEST(WriteRecord, TheRecordNamesTheMarkOfTheLastCommitOnTheDisk) {
          2},
         {"a marked save rolled back after its pages went into the log", "WAL",
          [&](Connection& c, const fs::path& f) {
-             markedSave(c, f, 1);
-             c.exec("PRAGMA cache_size = 5; BEGIN; " + rows(200, 3000));
-             rwdb::markCommitting(f.string(), 2, kMarkTime + 2);
-             c.exec("ROLLBACK");
-             c.exec(rows(1, 3000));
+             rolledBack(c, f);
              checkpoint(c);
          },
          1},
         {"a marked save, rollback-journal mode", "DELETE",
          [&](Connection& c, const fs::path& f) { markedSave(c, f, 1); }, 1},
         {"a marked save rolled back after its pages went into the file, rollback-journal mode",
-         "DELETE",
-         [&](Connection& c, const fs::path& f) {
-             markedSave(c, f, 1);
-             c.exec("PRAGMA cache_size = 5; BEGIN; " + rows(200, 3000));
-             rwdb::markCommitting(f.string(), 2, kMarkTime + 2);
-             c.exec("ROLLBACK");
-             c.exec(rows(1, 3000));
-         },
-         1},
+         "DELETE", rolledBack, 1},
         // After a checkpoint cut short, each commit writes the record as its write lock goes.
         {"a save after a checkpoint cut short, its log synced as it commits", "WAL",
          [&](Connection& c, const fs::path& f) {
@@ -290,9 +297,7 @@ TEST(WriteRecord, TheRecordNamesTheMarkOfTheLastCommitOnTheDisk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / ("marked" + std::to_string(++n) + ".mdb");
-        rwtest::exec(file, std::string("PRAGMA journal_mode = ") + c.mode +
-                               "; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
-        ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+        keptDatabase(file, c.mode);
         {
             Connection here(file, nullptr);
             here.exec("PRAGMA wal_autocheckpoint = 0");
@@ -314,8 +319,7 @@ TEST(WriteRecord, TheRecordNamesTheMarkOfTheLastCommitOnTheDisk) {
 // holds.
 TEST(WriteRecord, TheMarkOutlastsARecordBegunAgainAndAnEarlierReleasesWrite) {
     const fs::path file = makeTempFolder("rwtest-mark-kept-") / "kept.mdb";
-    rwtest::exec(file, "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
-    ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+    keptDatabase(file, "WAL");
     {
         Connection here(file, nullptr);
         markedSave(here, file, 7);
@@ -430,9 +434,7 @@ TEST(WriteRecord, TwoUnsyncedWritesLostToAPowerCutLeaveTheCopyOnTheDiskWhole) {
             SCOPED_TRACE(std::string(c.name) +
                          (firstSector ? ", each block but its first sector lost" : ", lost whole"));
             const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
-            rwtest::exec(
-                file, "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
-            ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+            keptDatabase(file, "WAL");
             recordWatched = rwdb::recordPath(file.string());
             recordOnTheDisk.clear();
             std::string written;
@@ -463,6 +465,74 @@ TEST(WriteRecord, TwoUnsyncedWritesLostToAPowerCutLeaveTheCopyOnTheDiskWhole) {
             EXPECT_EQ(left->sequence, was->sequence) << "not the copy that was on the disk";
             EXPECT_EQ(left->heldThrough, was->heldThrough);
         }
+    }
+}
+
+// What the record's page list says the file held as the checkpoint began, checked against the
+// file's bytes at its first write.
+fs::path listChecked;
+int listsChecked = 0;
+std::string listFault;
+void checkTheListAtTheFirstWrite() {
+    const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(listChecked.string()).record;
+    if (!r || !r->writing || !r->momentKnown) return;
+    const std::optional<std::vector<rwdb::PageBefore>> pages =
+        rwdb::readPagesBefore(listChecked.string(), *r);
+    if (!pages) {
+        listFault = "no page list";
+        return;
+    }
+    const std::string file = bytesOf(listChecked);
+    for (const rwdb::PageBefore& p : *pages) {
+        for (size_t i = 0; i < p.sectors.size(); ++i) {
+            const size_t at = (p.page - 1) * (p.sectors.size() * 512) + i * 512;
+            std::string sector = at < file.size() ? file.substr(at, 512) : std::string();
+            sector.resize(512, '\0');
+            if (XXH3_64bits_withSeed(sector.data(), 512, XXH64_hash_t(at / 512)) != p.sectors[i])
+                listFault = "page " + std::to_string(p.page) + ", sector " + std::to_string(i);
+        }
+    }
+    ++listsChecked;
+    rwdb::setDatabaseWriteHook(nullptr);
+}
+
+// As a checkpoint begins, the record's list of the pages it may write holds what each of their
+// sectors holds in the file: read from the file, or kept from the frames an earlier checkpoint of
+// this process took into it; a page the file does not reach yet holds zeros.
+TEST(WriteRecord, TheListOfWhatACheckpointsPagesHoldIsWhatTheFileHolds) {
+    struct Case {
+        const char* name;
+        int pageSize;
+        int checkpointsBefore;
+    };
+    const Case cases[] = {
+        {"the first checkpoint of the process", 4096, 0},
+        {"after checkpoints of the process took the same pages in", 4096, 2},
+        {"pages of 8 KB", 8192, 2},
+    };
+    const fs::path folder = makeTempFolder("rwtest-page-list-");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
+        keptDatabase(file, "WAL", c.pageSize, rows(200, 3000));
+        {
+            Connection here(file, nullptr);
+            here.exec("PRAGMA wal_autocheckpoint = 0");
+            for (int i = 0; i < c.checkpointsBefore; ++i)
+                here.exec("UPDATE t SET v = randomblob(3000) WHERE k % 3 = " + std::to_string(i) +
+                          "; " + rows(20, 3000) + "; PRAGMA wal_checkpoint(PASSIVE)");
+            here.exec("UPDATE t SET v = randomblob(3000); " + rows(50, 3000));
+            listChecked = file;
+            listsChecked = 0;
+            listFault.clear();
+            rwdb::setDatabaseWriteHook(checkTheListAtTheFirstWrite);
+            here.exec("PRAGMA wal_checkpoint(PASSIVE)");
+            rwdb::setDatabaseWriteHook(nullptr);
+        }
+        rwdb::stopKeepingWriteRecord(file.string());
+        EXPECT_EQ(listsChecked, 1) << "no list was kept";
+        EXPECT_EQ(listFault, "") << "the list differs from the file";
     }
 }
 
@@ -519,10 +589,7 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
-        rwtest::exec(file, "PRAGMA page_size = " + std::to_string(c.pageSize) +
-                               "; PRAGMA journal_mode = WAL; "
-                               "CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
-        ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+        keptDatabase(file, "WAL", c.pageSize);
         {
             Connection here(file, nullptr), other(file, "unix"), reader(file, nullptr);
             here.exec("PRAGMA wal_autocheckpoint = 0");

@@ -226,10 +226,12 @@ TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
                 (fs::status(root() / "usr/bin/rollwerk405").permissions() &
                  fs::perms::others_exec) != fs::perms::none);
 
-    // The shipped database is the one the sources describe (its tables).
+    // The shipped database is the one the sources describe (its tables; the tests' database is
+    // as the first start makes it a working one, with the program's mark).
     rwtest::TestDatabase demo;
     const char* tables =
-        "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master ORDER BY name)";
+        "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE tbl_name <> "
+        "'RW_SAVE_MARK' ORDER BY name)";
     EXPECT_EQ(rwtest::scalar(installed() / "Template/RADUZU.mdb", tables),
               rwtest::scalar(demo.databasePath(), tables));
 

@@ -21,6 +21,7 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
 #include "app/shell/Main.h"
+#include "app/shell/Refusals.h"
 #include "app/shell/Utilities.h"
 #include "app/shell/frmLogon.h"
 #include "app/shell/frmMain.h"
@@ -924,6 +925,53 @@ TEST_F(ShellStart, AStartRightAfterExitWaitsForTheCopyThatEndsAndStarts) {
         EXPECT_EQ(exitCodes, std::vector<int>{0}) << "the first copy did not end";
         EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
                              << output.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// The table of causes: each refusal the start cannot settle by itself shows the window of the ways
+// with those of the log it has, in the words of what happened; the others do not.
+TEST(Refusals, EachCauseThatTheClerkSettlesShowsTheWindowInItsOwnWords) {
+    using Outcome = rwdb::DatabaseCheck::Outcome;
+    struct Case {
+        const char* name;
+        std::function<void(rwdb::DatabaseCheck&)> make;
+        bool window, logWays;
+        const char* says;  // in what the start found
+    };
+    const Case cases[] = {
+        {"a log changed before its last saves",
+         [](rwdb::DatabaseCheck& r) { r.brokenLog = true; }, true, true,
+         "SQLite reads it only up to the change"},
+        {"a log gone after a kill",
+         [](rwdb::DatabaseCheck& r) { r.needsLog = r.logGone = true; }, true, true,
+         "The log of saves the program wrote beside it is gone"},
+        {"a checkpoint's log gone",
+         [](rwdb::DatabaseCheck& r) { r.needsLog = r.logGone = r.checkpointCut = true; }, true,
+         true, "while the program was taking its log of saves into the database"},
+        {"an older record and log put back",
+         [](rwdb::DatabaseCheck& r) { r.olderRecord = true; }, true, true,
+         "older ones put back beside it"},
+        {"a folder that may not be written", [](rwdb::DatabaseCheck&) {}, false, false,
+         "cannot be settled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwdb::DatabaseCheck r;
+        r.outcome = Outcome::Unsettled;
+        r.stray = "/nowhere/RADUZU.mdb-wal";
+        r.reason = "the record says so";
+        c.make(r);
+        const QString path = QStringLiteral("/nowhere/RADUZU.mdb");
+        EXPECT_EQ(app::ShowsTheWays(path, r), c.window);
+        EXPECT_EQ(app::WaysAskedFor(path, r).ofTheLog, c.logWays);
+        EXPECT_NE(app::RefusalFound(path, r).indexOf(QString::fromUtf8(c.says)), -1)
+            << app::RefusalFound(path, r).toStdString();
     }
 }
 
