@@ -1,12 +1,13 @@
 #pragma once
 // What the bench programs share: medians, the end of a run that cannot go on, the raw side's
 // SQLite calls, with the comparison of two values read, and what a process reads of its own use
-// of the system (the bytes it read, its peak memory). A failure ends the program with its name
-// and the reason on stderr.
+// of the system (the bytes it read, its peak memory, its processor time). A failure ends the
+// program with its name and the reason on stderr.
 
 #include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +99,14 @@ inline long long bytesRead() {
         if (std::strcmp(key, "rchar:") == 0) n = value;
     if (io) std::fclose(io);
     return n;
+}
+
+// The processor time this process has taken so far, in milliseconds: every thread's, those that
+// ended included.
+inline double cpuMs() {
+    timespec t{};
+    if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) die("no processor time");
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), -1 where it is not there.

@@ -8,14 +8,18 @@
 // checked), each against raw SQLite on a copy of the same files made before the kill and synced
 // (raw_start.cpp: the log taken in and the row read, the log taken in and SQLite's quick_check
 // of each table, the log taken in and SQLite's integrity_check), with what the check checked,
-// the bytes each side read and the peak memory each added. A real start is a process of its
-// own, so each side of each round is timed in a fresh process (this program run again with
-// "--once"), and so is the check's first look at whether another program has the file (the
-// system's lock test, and its table of file locks where a lock is held). Medians of five rounds at
-// least, the sides' order alternating. Not a test: the numbers depend on the machine. Run:
-// bench_start [rounds] [scales...] (9 rounds at 1, 5 and 10 times by default)
+// the processor time, the bytes each side read and the peak memory each added, and again with
+// both sides on one core; then the same start after a kill on a file of some 100 MB whose one
+// large table a save rewrote every third row of, against raw SQLite's quick_check of that table.
+// A real start is a process of its own, so each side of each round is timed in a fresh process
+// (this program run again with "--once"), and so is the check's first look at whether another
+// program has the file (the system's lock test, and its table of file locks where a lock is
+// held). Medians of five rounds at least, the sides' order alternating. Not a test: the numbers
+// depend on the machine. Run: bench_start [rounds] [scales...] [table] (9 rounds at 1, 5 and 10
+// times and the large table by default; scales alone, or "table" alone, pick those)
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -117,8 +121,13 @@ std::string sizeText(double bytes) {
 }
 
 // The saves a start after a kill finds in the log: one row saved (the contact `contact`'s phone),
-// or one save as an import makes, every third row of every table deleted and inserted again.
-enum class Save { OneRow, Import };
+// one save as an import makes, every third row of every table deleted and inserted again, or the
+// same save of the one large table alone.
+enum class Save { OneRow, Import, LargeTable };
+
+// The large table of the file of bench_start's last line: district attendance rows, each of its
+// keys and figures, the primary key an index of its own.
+const char kLargeTable[] = "ATT_SD";
 
 // A phone number of each save's own: a save of the value the row holds leaves no page in the log.
 std::string phoneOf(int save) {
@@ -126,11 +135,12 @@ std::string phoneOf(int save) {
 }
 
 // Each row inserted again under its rowid, so that every round's save writes the same pages.
-std::string importSave(sqlite3* db) {
+// `only`: that table alone, else every table.
+std::string importSave(sqlite3* db, const std::string& only = {}) {
     std::string sql = "BEGIN;";
     for (const std::string& table : rawColumn(
-             db,
-             "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'")) {
+             db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'" +
+                     (only.empty() ? std::string() : " AND name = '" + only + "'"))) {
         std::string columns;
         for (const std::string& column :
              rawColumn(db, "SELECT name FROM pragma_table_info('" + table + "')"))
@@ -160,7 +170,7 @@ void killedAfterASave(const std::string& database, const std::string& raw, Save 
                                    "' WHERE id = " + std::to_string(contact));
             if (sqlite3_changes(db) != 1) bench::die("the save changed no row");
         } else {
-            bench::rawExec(db, importSave(db));
+            bench::rawExec(db, importSave(db, save == Save::LargeTable ? kLargeTable : ""));
         }
         // A log of its header alone holds no save: the start after it would take nothing in.
         if (fs::file_size(database + "-wal") <= 32) bench::die("the save left its log empty");
@@ -211,11 +221,13 @@ const char* checkedName(rwdb::DatabaseCheck::Checked checked) {
 
 // One side of one round, in this fresh process: "clean" and "killed" the start's check of `file`
 // (with `shipped`), "layout" raw SQLite's read of the layout, "locks" the check's look at
-// whether another program holds the file. Prints the milliseconds, the bytes read through the
-// system, the peak memory the work added (kB) and what the check checked of the file's pages.
+// whether another program holds the file. Prints the milliseconds, the processor time in
+// milliseconds, the bytes read through the system, the peak memory the work added (kB) and what
+// the check checked of the file's pages.
 int once(const std::string& what, const std::string& file, const std::string& shipped) {
     const bench::WorkPeak peak;
     const long long before = bench::bytesRead();
+    const double cpu = bench::cpuMs();
     double ms = 0;
     rwdb::DatabaseCheck r;
     if (what == "clean" || what == "killed") {
@@ -234,13 +246,15 @@ int once(const std::string& what, const std::string& file, const std::string& sh
     } else {
         bench::die("no such side: " + what);
     }
+    const double cpuTaken = bench::cpuMs() - cpu;
     const long long read = bench::bytesRead() - before;
-    std::printf("%.3f %lld %ld %s\n", ms, read, peak.kb(), checkedName(r.checked));
+    std::printf("%.3f %.3f %lld %ld %s\n", ms, cpuTaken, read, peak.kb(), checkedName(r.checked));
     return 0;
 }
 
 struct Side {
     double ms = 0;
+    double cpuMs = 0;
     long long bytes = 0;
     long peakKb = 0;
     std::string checked;  // the program's side: what its check checked
@@ -249,38 +263,65 @@ struct Side {
 // A side of a round run as a process of its own, as a start comes after a while: a read of the
 // system's table of file locks (the check's, where a lock is held) waits for the kernel to let
 // other processes' locking go by (a grace period of its own), unless another read of it came just
-// before, so each side comes a fifth of a second after the last.
-Side freshProcess(const std::string& command) {
+// before, so each side comes a fifth of a second after the last. `core`: the side's process
+// runs on that processor alone (its affinity set before it runs the command, so that every thread
+// of it stays there), where it is not -1.
+Side freshProcess(const std::string& command, int core = -1) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::FILE* child = ::popen(command.c_str(), "r");
+    int out[2];
+    if (::pipe(out) != 0) bench::die("no pipe for " + command);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        if (core >= 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(core, &one);
+            if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(126);
+        }
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::FILE* from = child > 0 ? ::fdopen(out[0], "r") : nullptr;
     Side side;
     char checked[32] = "";
-    if (!child ||
-        std::fscanf(child, "%lf %lld %ld %31s", &side.ms, &side.bytes, &side.peakKb, checked) < 3)
-        bench::die("the side " + command + " gave no time");
+    const int got = from ? std::fscanf(from, "%lf %lf %lld %ld %31s", &side.ms, &side.cpuMs,
+                                       &side.bytes, &side.peakKb, checked)
+                         : 0;
+    if (from) std::fclose(from);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        bench::die("the side " + command + " failed");
+    if (got < 4) bench::die("the side " + command + " gave no time");
     side.checked = checked;
-    if (::pclose(child) != 0) bench::die("the side " + command + " failed");
     return side;
 }
 
 // This program run again for one side of a round.
 Side fresh(const char* self, const std::string& what, const std::string& file,
-           const std::string& shipped = {}) {
-    return freshProcess(std::string("'") + self + "' --once " + what + " '" + file + "' '" +
-                        shipped + "'");
+           const std::string& shipped = {}, int core = -1) {
+    return freshProcess(
+        std::string("'") + self + "' --once " + what + " '" + file + "' '" + shipped + "'", core);
 }
 
 // Raw SQLite's side, the raw program (raw_start.cpp) run on the copy `file`.
-Side rawSide(const std::string& what, const std::string& file, const std::string& more = {}) {
-    return freshProcess(std::string("'") + RW_RAW_START + "' " + what + " '" + file + "' " + more);
+Side rawSide(const std::string& what, const std::string& file, const std::string& more = {},
+             int core = -1) {
+    return freshProcess(std::string("'") + RW_RAW_START + "' " + what + " '" + file + "' " + more,
+                        core);
 }
 
 // The medians of one side's rounds.
 Side medians(const std::vector<Side>& sides) {
-    std::vector<double> ms, bytes, peak;
+    std::vector<double> ms, cpu, bytes, peak;
     Side m;
     for (const Side& s : sides) {
         ms.push_back(s.ms);
+        cpu.push_back(s.cpuMs);
         bytes.push_back(static_cast<double>(s.bytes));
         peak.push_back(static_cast<double>(s.peakKb));
         if (m.checked.empty() || m.checked == s.checked)
@@ -289,6 +330,7 @@ Side medians(const std::vector<Side>& sides) {
             m.checked = "mixed";
     }
     m.ms = bench::median(ms);
+    m.cpuMs = bench::median(cpu);
     m.bytes = static_cast<long long>(bench::median(bytes));
     m.peakKb = static_cast<long>(bench::median(peak));
     return m;
@@ -312,11 +354,90 @@ const AfterAKill kAfterAKill[] = {
      "raw SQLite's integrity_check"},
 };
 
-// What the rounds of one kind gave.
+const AfterAKill kLargeTableKill = {"after a kill, a log that rewrites every third row of it",
+                                    Save::LargeTable, false, "table",
+                                    "raw SQLite's quick_check of the table"};
+
+// The rows of the large table: some 100 MB of them, four to a page.
+constexpr int kLargeRows = 116000;
+
+// The program's database (the shipped layout, its small tables as shipped) with one large table:
+// district attendance rows, every figure a value of its own, in write-ahead mode.
+void makeOneLargeTable(const std::string& path) {
+    rwdb::buildDatabase(RW_DB_SOURCE_DIR, path);
+    sqlite3* db = bench::rawOpen(path);
+    std::string columns = "FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID";
+    std::string values = "2004, 2, 98, 100000 + i, 0";
+    int n = 0;
+    for (const std::string& figure :
+         rawColumn(db, std::string("SELECT name FROM pragma_table_info('") + kLargeTable +
+                           "') WHERE type = 'DOUBLE' ORDER BY cid")) {
+        columns += ", \"" + figure + "\"";
+        values += ", (i * " + std::to_string(2 * ++n + 1) + " % 100003) / 100.0 + 0.25";
+    }
+    bench::rawExec(db,
+                   "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN; WITH RECURSIVE "
+                   "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       std::to_string(kLargeRows) + ") INSERT INTO " + kLargeTable + " (" +
+                       columns + ") SELECT " + values + " FROM n; COMMIT");
+    bench::rawExec(db, "PRAGMA journal_mode = WAL");
+    sqlite3_close(db);
+}
+
+// What the rounds of one kind gave: each side timed as it comes, and both on one core.
 struct Rounds {
-    std::vector<Side> program, raw;
+    std::vector<Side> program, raw, programOnOneCore, rawOnOneCore;
     std::vector<double> logBytes;
 };
+
+// The files of the start after a kill: the program's own, saved in and killed every round where it
+// lies, and raw SQLite's copy.
+struct KillFiles {
+    const char* self;
+    std::string killed, raw, shipped;
+    long long contact = 0;
+};
+
+// One round of a kind, `number` its own among the rounds: the save and the kill, and both sides,
+// once as they come and once more after a save of its own with both on one core (the processor
+// this program is on as the pair begins), their order alternating with the round.
+void roundOf(const AfterAKill& kind, int round, int number, const KillFiles& f, Rounds& out) {
+    for (const bool oneCore : {false, true}) {
+        const int save = 2 * number + (oneCore ? 1 : 0);
+        removeWithSideFiles(f.raw);
+        killedAfterASave(f.killed, f.raw, kind.save, f.contact, save);
+        if (kind.anotherBoot) recordOfAnotherBoot(f.killed);
+        if (!oneCore) out.logBytes.push_back(logBytes(f.killed));
+        // Neither side's close (the checkpoint's sync of the file) flushes what the kill or the
+        // copies left in the page cache.
+        bench::synced(f.killed);
+        bench::synced(f.raw);
+        const std::string row = kind.save == Save::OneRow
+                                    ? std::to_string(f.contact) + " " + phoneOf(save)
+                                : kind.save == Save::LargeTable ? std::string(kLargeTable)
+                                                                : std::string();
+        const int core = oneCore ? ::sched_getcpu() : -1;
+        std::vector<Side>& program = oneCore ? out.programOnOneCore : out.program;
+        std::vector<Side>& raw = oneCore ? out.rawOnOneCore : out.raw;
+        if (round % 2) raw.push_back(rawSide(kind.raw, f.raw, row, core));
+        program.push_back(fresh(f.self, "killed", f.killed, f.shipped, core));
+        if (round % 2 == 0) raw.push_back(rawSide(kind.raw, f.raw, row, core));
+    }
+}
+
+void printKind(const AfterAKill& kind, const Rounds& got) {
+    const Side p = medians(got.program), r = medians(got.raw);
+    std::printf(
+        "  %s (%s): start %.1f ms, CPU %.1f ms (checked %s, %s read, peak +%.1f MiB), %s %.1f ms, "
+        "CPU %.1f ms (%s read, peak +%.1f MiB), ratio %.2f, of CPU %.2f\n",
+        kind.name, sizeText(bench::median(got.logBytes)).c_str(), p.ms, p.cpuMs, p.checked.c_str(),
+        sizeText(double(p.bytes)).c_str(), double(p.peakKb) / 1024, kind.rawName, r.ms, r.cpuMs,
+        sizeText(double(r.bytes)).c_str(), double(r.peakKb) / 1024, p.ms / r.ms, p.cpuMs / r.cpuMs);
+    const Side p1 = medians(got.programOnOneCore), r1 = medians(got.rawOnOneCore);
+    std::printf(
+        "    both on one core: start %.1f ms (checked %s), raw SQLite %.1f ms, ratio %.2f\n", p1.ms,
+        p1.checked.c_str(), r1.ms, p1.ms / r1.ms);
+}
 
 }  // namespace
 
@@ -327,8 +448,17 @@ int main(int argc, char** argv) {
     // Medians of five rounds at least.
     const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 9;
     std::vector<int> scales;
-    for (int i = 2; i < argc; ++i) scales.push_back(std::max(1, std::atoi(argv[i])));
-    if (scales.empty()) scales = {1, 5, 10};
+    bool largeTable = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "table")
+            largeTable = true;
+        else
+            scales.push_back(std::max(1, std::atoi(argv[i])));
+    }
+    if (scales.empty() && !largeTable) {
+        scales = {1, 5, 10};
+        largeTable = true;
+    }
 
     std::string dir = (fs::temp_directory_path() / "bench-start-XXXXXX").string();
     if (!mkdtemp(dir.data())) bench::die("cannot make a program folder");
@@ -362,20 +492,18 @@ int main(int argc, char** argv) {
     app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
     const std::string program = fs::read_symlink("/proc/self/exe").string();
     const char* self = program.c_str();
-    const std::string killed = dir + "/Data/killed.mdb", raw = dir + "/Data/raw.mdb";
+    KillFiles files{self, dir + "/Data/killed.mdb", dir + "/Data/raw.mdb", shipped};
     for (const int times : scales) {
         std::fprintf(stderr, "making the county at %dx...\n", times);
         removeWithSideFiles(database);
         makeCounty(database, columns, times);
-        long long contact = 0;
         {
             sqlite3* db = openAsItLies(database);
-            contact = std::stoll(rawColumn(db, "SELECT min(id) FROM CONTACTS").at(0));
+            files.contact = std::stoll(rawColumn(db, "SELECT min(id) FROM CONTACTS").at(0));
             sqlite3_close(db);
         }
-        // The program's own file, saved in and killed every round where it lies.
-        removeWithSideFiles(killed);
-        fs::copy_file(database, killed);
+        removeWithSideFiles(files.killed);
+        fs::copy_file(database, files.killed);
         // Once each, unmeasured: the file reaches the page cache.
         fresh(self, "clean", database, shipped);
         fresh(self, "layout", database);
@@ -391,25 +519,10 @@ int main(int argc, char** argv) {
             if (i % 2 == 0) layouts.push_back(fresh(self, "layout", database).ms);
             locks.push_back(fresh(self, "locks", database).ms);
             for (size_t k = 0; k < std::size(kAfterAKill); ++k) {
-                const AfterAKill& kind = kAfterAKill[k];
-                Rounds& out = got[k];
-                std::fprintf(stderr, "  %dx round %d: %s...\n", times, i + 1, kind.name);
-                removeWithSideFiles(raw);
-                const int number =
-                    i * static_cast<int>(std::size(kAfterAKill)) + static_cast<int>(k);
-                killedAfterASave(killed, raw, kind.save, contact, number);
-                if (kind.anotherBoot) recordOfAnotherBoot(killed);
-                out.logBytes.push_back(logBytes(killed));
-                // Neither side's close (the checkpoint's sync of the file) flushes what the kill or
-                // the copies left in the page cache.
-                bench::synced(killed);
-                bench::synced(raw);
-                const std::string row = kind.save == Save::OneRow
-                                            ? std::to_string(contact) + " " + phoneOf(number)
-                                            : "";
-                if (i % 2) out.raw.push_back(rawSide(kind.raw, raw, row));
-                out.program.push_back(fresh(self, "killed", killed, shipped));
-                if (i % 2 == 0) out.raw.push_back(rawSide(kind.raw, raw, row));
+                std::fprintf(stderr, "  %dx round %d: %s...\n", times, i + 1, kAfterAKill[k].name);
+                roundOf(kAfterAKill[k], i,
+                        i * static_cast<int>(std::size(kAfterAKill)) + static_cast<int>(k), files,
+                        got[k]);
             }
         }
         const double c = bench::median(clean), l = bench::median(layouts),
@@ -419,17 +532,24 @@ int main(int argc, char** argv) {
             "MB read (%.3f of the file); whether another program holds it asked in %.1f ms\n",
             times, megabytes(database), c, l, c / l, double(read) / 1e6,
             double(read) / 1e6 / megabytes(database), lk);
-        for (size_t k = 0; k < std::size(kAfterAKill); ++k) {
-            const AfterAKill& kind = kAfterAKill[k];
-            const Side p = medians(got[k].program), r = medians(got[k].raw);
-            std::printf(
-                "  %s (%s): start %.1f ms (checked %s, %s read, peak +%.1f MiB), %s %.1f ms (%s "
-                "read, peak +%.1f MiB), ratio %.2f\n",
-                kind.name, sizeText(bench::median(got[k].logBytes)).c_str(), p.ms,
-                p.checked.c_str(), sizeText(double(p.bytes)).c_str(), double(p.peakKb) / 1024,
-                kind.rawName, r.ms, sizeText(double(r.bytes)).c_str(), double(r.peakKb) / 1024,
-                p.ms / r.ms);
+        for (size_t k = 0; k < std::size(kAfterAKill); ++k) printKind(kAfterAKill[k], got[k]);
+        std::fflush(stdout);
+    }
+    if (largeTable) {
+        std::fprintf(stderr, "making the file of one large table...\n");
+        removeWithSideFiles(database);
+        makeOneLargeTable(database);
+        removeWithSideFiles(files.killed);
+        fs::copy_file(database, files.killed);
+        fresh(self, "clean", database, shipped);
+        Rounds got;
+        for (int i = 0; i < rounds; ++i) {
+            std::fprintf(stderr, "  round %d: %s...\n", i + 1, kLargeTableKill.name);
+            roundOf(kLargeTableKill, i, i, files, got);
         }
+        std::printf("one large table (%s, %d rows) in a file of %.1f MB:\n", kLargeTable,
+                    kLargeRows, megabytes(database));
+        printKind(kLargeTableKill, got);
         std::fflush(stdout);
     }
     std::error_code ec;

@@ -1,11 +1,13 @@
 // Raw SQLite's side of bench_start's start after a kill, a program of its own that links SQLite
 // alone, so that its process holds nothing but SQLite and is timed from within as the program's
 // side is: from the open of the file (its log beside it, taken in) to its close (the checkpoint
-// the last connection makes, the log deleted). Prints the milliseconds, the bytes it asked the
-// system for meanwhile and the peak memory the work added, in kB.
+// the last connection makes, the log deleted). Prints the milliseconds, the processor time in
+// milliseconds, the bytes it asked the system for meanwhile and the peak memory the work added,
+// in kB.
 // Run: bench_raw_start row <database> <contact id> <phone>: the contact's phone read, and
 //                                                          found as the log has it
 //      bench_raw_start tables <database>: SQLite's quick_check of each table of the file
+//      bench_raw_start table <database> <table>: SQLite's quick_check of that table
 //      bench_raw_start whole <database>: SQLite's integrity_check of the whole file
 
 #include <chrono>
@@ -49,6 +51,10 @@ void work(const std::string& what, sqlite3* db, char** argv) {
             const auto check = column(db, "PRAGMA quick_check(" + quoted(table) + ")");
             if (check.empty() || check[0] != "ok") bench::die(table + " fails quick_check");
         }
+    } else if (what == "table") {
+        const auto check = column(db, std::string("PRAGMA quick_check(") + quoted(argv[3]) + ")");
+        if (check.empty() || check[0] != "ok")
+            bench::die(std::string(argv[3]) + " fails quick_check");
     } else if (what == "whole") {
         const auto check = column(db, "PRAGMA integrity_check");
         if (check.empty() || check[0] != "ok") bench::die("the file fails integrity_check");
@@ -60,17 +66,22 @@ void work(const std::string& what, sqlite3* db, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || (std::string(argv[1]) == "row" && argc != 5))
-        bench::die("run: bench_raw_start row|tables|whole <database> [<contact id> <phone>]");
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (argc < 3 || (what == "row" && argc != 5) || (what == "table" && argc != 4))
+        bench::die(
+            "run: bench_raw_start row|tables|table|whole <database> [<contact id> <phone> "
+            "| <table>]");
     const bench::WorkPeak peak;
     const long long bytes = bench::bytesRead();
+    const double cpu = bench::cpuMs();
     const auto start = std::chrono::steady_clock::now();
     sqlite3* db = bench::rawOpen(argv[2]);
-    work(argv[1], db, argv);
+    work(what, db, argv);
     if (sqlite3_close(db) != SQLITE_OK) bench::die("the close failed");
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpuTaken = bench::cpuMs() - cpu;
     const long long read = bench::bytesRead() - bytes;
-    std::printf("%.3f %lld %ld\n", ms, read, peak.kb());
+    std::printf("%.3f %.3f %lld %ld\n", ms, cpuTaken, read, peak.kb());
     return 0;
 }

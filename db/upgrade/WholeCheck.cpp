@@ -413,26 +413,32 @@ std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const st
     return std::vector<std::string>(tables.begin(), tables.end());
 }
 
-std::vector<std::string> tablesOf(sqlite3* db) {
+std::vector<std::string> tablesOf(sqlite3* db, bool sqlitesOwn) {
     std::vector<std::string> names;
-    Statement st(db,
-                 "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                 "'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+    if (sqlitesOwn) names.push_back("sqlite_master");
+    Statement st(db, sqlitesOwn
+                         ? "SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY name"
+                         : "SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                           "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
     while (st.step()) names.push_back(st.text(0));
     return names;
 }
 
 std::string integrityOf(sqlite3* db, const std::string& name, int flags,
-                        const std::vector<std::string>& tables, bool everyTree) {
+                        const std::vector<std::string>& tables, bool everyTree, TableCheck kind) {
     // SQLite's first message, "ok" where it has none.
     auto firstOf = [](sqlite3* on, const std::string& pragma) {
         Statement st(on, pragma);
         return st.step() ? st.text(0) : std::string("ok");
     };
+    // The whole file's quick check holds every table's.
+    if (kind == TableCheck::Quick && everyTree) return firstOf(db, "PRAGMA main.quick_check(1)");
+    const std::string pragma =
+        kind == TableCheck::Quick ? "PRAGMA main.quick_check('" : "PRAGMA main.integrity_check('";
     auto ofTable = [&](sqlite3* on, const std::string& table) {
         std::string name;
         for (char c : table) name += c == '\'' ? std::string("''") : std::string(1, c);
-        return firstOf(on, "PRAGMA main.integrity_check('" + name + "')");
+        return firstOf(on, pragma + name + "')");
     };
     // Two threads beside the caller's, where the cores are there: each costs the process some
     // 1.7 MiB more (its connection's schema and cache, its stack), and a third saved little.

@@ -5,7 +5,9 @@
 // disk taken away, a network share) or where the record cannot tell what lay beside the file;
 // after a kill of the program alone, on the system that wrote the file and on a disk that stayed
 // with it, the kernel keeps every write that returned, and what the crash leaves to check is
-// SQLite's recovery and the pages the log writes. Not for use outside db/upgrade.
+// SQLite's recovery and the pages the log writes; SQLite's own commit cannot leave an index
+// contradicting its table, so there SQLite's quick check of the tables the log writes stands for
+// its integrity check. Not for use outside db/upgrade.
 
 #include <sqlite3.h>
 #include <sys/types.h>
@@ -57,26 +59,35 @@ bool onLocalFixedDisk(const FileSystemAt& at, const DiskSystem& system);
 // handle of it (a descriptor of it closed here would end the connection's locks). None where a
 // page the log writes belongs to no b-tree so found (an overflow page, a pointer map, a damaged
 // tree), or where those tables hold more than three quarters of the pages of the schema's trees
-// (or the log more than three quarters of the file's, the walk not made): the whole file is
+// (or the log more than three quarters of the file's, the walk not made): every tree is
 // checked then, at about what checking them would cost. `frames`: the log's
 // committed frames as the start's judgement read them, whose pages are asked of it instead of
 // reading the log again.
 std::optional<std::vector<std::string>> tablesTheLogWrites(sqlite3* db, const std::string& log,
                                                            const WrittenFrames* frames = nullptr);
 
-// SQLite's integrity check of `tables`, each with its indexes, in the file the connection `db`
-// reads, and with `everyTree` SQLite's quick check of the whole file beside it (every tree, the
-// free list, each page used once): the two together are what PRAGMA integrity_check checks. The
-// check is bound by the processor on a file the start has just read, so on a machine of several
-// cores the tables are checked on read-only connections of their own on other threads, opened by
-// the `name` and `flags` that `db` was opened with, and the check takes about the time of its
-// largest part rather than of their sum. "ok", or the first message SQLite gave (the parts stop at
-// one); a page SQLite cannot read throws as it would on `db`.
-std::string integrityOf(sqlite3* db, const std::string& name, int flags,
-                        const std::vector<std::string>& tables, bool everyTree);
+// Which of SQLite's checks a table's part makes: its quick check (the table's trees, each row
+// against the table's NOT NULL and CHECK constraints), or its integrity check (besides, each index
+// against its table, entry for entry, and UNIQUE constraints).
+enum class TableCheck { Quick, Integrity };
 
-// The tables of the file `db` reads, each checked with its indexes.
-std::vector<std::string> tablesOf(sqlite3* db);
+// SQLite's `kind` of check of `tables`, each with its indexes, in the file the connection `db`
+// reads, and with `everyTree` SQLite's quick check of the whole file beside it (every tree, the
+// free list, each page used once): with the integrity check of each table, the two together are
+// what PRAGMA integrity_check checks; with the quick check, the whole file's part alone is what
+// PRAGMA quick_check checks. The check is bound by the processor on a file the start has just
+// read, so on a machine of several cores the tables are checked on read-only connections of their
+// own on other threads, opened by the `name` and `flags` that `db` was opened with, and the check
+// takes about the time of its largest part rather than of their sum. "ok", or the first message
+// SQLite gave (the parts stop at one); a page SQLite cannot read throws as it would on `db`.
+std::string integrityOf(sqlite3* db, const std::string& name, int flags,
+                        const std::vector<std::string>& tables, bool everyTree,
+                        TableCheck kind = TableCheck::Integrity);
+
+// The tables of the file `db` reads, each checked with its indexes; with `sqlitesOwn` SQLite's
+// own besides (its schema, whose check also walks the free list, and its other tables), so that
+// each of the file's trees is one table's.
+std::vector<std::string> tablesOf(sqlite3* db, bool sqlitesOwn = false);
 
 // Called as the start's whole check of a file begins, once the record says it is owed (for the
 // tests that stop a start in the middle of it). None in the program.

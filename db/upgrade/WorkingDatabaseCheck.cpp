@@ -545,12 +545,17 @@ class WorkingDatabaseCheck {
         // Before an upgrade, before a step meets a damaged page half way.
         if ((check || o.version < kSchemaVersion) && o.missing.empty() && o.version > 0) {
             if (full && onlyTheLogsTables_ && how == Open::TakeIn) {
-                if (const auto tables =
-                        tablesTheLogWrites(db->handle(), beside_ + "-wal", side_.frames.get())) {
-                    r_.checked = DatabaseCheck::Checked::LogsTables;
-                    o.check = integrityOf(db->handle(), name, flags, *tables, false);
-                    return o;
-                }
+                // After a kill on the boot that wrote the file SQLite's quick check stands for
+                // its integrity check: of the tables the log writes, or of every tree where the
+                // walk cannot tell them (WholeCheck.h).
+                const auto tables =
+                    tablesTheLogWrites(db->handle(), beside_ + "-wal", side_.frames.get());
+                r_.checked = tables ? DatabaseCheck::Checked::LogsTables
+                                    : DatabaseCheck::Checked::WholeFile;
+                o.check = integrityOf(db->handle(), name, flags,
+                                      tables ? *tables : tablesOf(db->handle(), true), false,
+                                      TableCheck::Quick);
+                return o;
             }
             if (full) wholeCheckBegins();
             r_.checked = DatabaseCheck::Checked::WholeFile;

@@ -1,10 +1,11 @@
 // What a start after a kill checks of the file it takes the program's log into: on the boot that
 // wrote the file, the record vouching for the file and the log, the folder on a local disk that is
-// not removable, SQLite's recovery and the tables the log writes (a log that leaves one of them
-// failing SQLite's check is set aside); the whole file where the record names another boot, or
-// owes a whole check that a start began and was killed in, after which the record takes this
-// boot, or where the log writes a page the walk of the tables' trees finds no table of (a value
-// longer than a page), or tables that hold most of the trees' pages.
+// not removable, SQLite's recovery and, by SQLite's quick check, the tables the log writes (a log
+// that leaves one of them failing it is set aside), or every tree where the log writes a page the
+// walk of the tables' trees finds no table of (a value longer than a page), or tables that hold
+// most of the trees' pages; the whole file, by SQLite's integrity check, where the record names
+// another boot, or owes a whole check that a start began and was killed in, after which the
+// record takes this boot.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,16 +32,28 @@ const char* const kSavedRow =
     "SELECT CONTACT FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = 98712 "
     "AND school_id = 7";
 
+// What the log a kill leaves declares of the table it writes that the table's rows break: nothing;
+// a NOT NULL of a column the rows leave empty, which SQLite's quick check finds; an index of the
+// table declared on another column than its entries are of, which only its integrity check finds.
+enum class Failing { No, QuickCheck, IntegrityCheck };
+
+const char* const kPhoneNotNull =
+    "UPDATE sqlite_master SET sql = replace(sql, 'PHONE TEXT(30) COLLATE NOCASE,', 'PHONE "
+    "TEXT(30) COLLATE NOCASE NOT NULL,') WHERE name = 'ImportContactInfo'";
+const char* const kIndexOfThePhone =
+    "UPDATE sqlite_master SET sql = 'CREATE INDEX ByContact ON ImportContactInfo (PHONE)' WHERE "
+    "name = 'ByContact'";
+
 class CheckAfterAKill : public Upgrade {
   protected:
     fs::path source() const { return folder_ / "source" / "RADUZU.mdb"; }
 
     // The program's database with 300 rows of 3000 bytes taken into it, then one of them saved
     // again into its log and the files copied to the working database's place while the
-    // connection holds them, as a kill leaves them. `failing`: the log also declares an index of
-    // the table on another column than its entries are of, so that the table, with the log taken
-    // in, fails SQLite's check. The row is saved as `saved`. `rows`: the rows taken in first.
-    void killedAfterASave(bool failing = false, const std::string& saved = "saved",
+    // connection holds them, as a kill leaves them. `failing`: the log also declares what the
+    // table's rows break, so that the table, with the log taken in, fails SQLite's check. The row
+    // is saved as `saved`. `rows`: the rows taken in first.
+    void killedAfterASave(Failing failing = Failing::No, const std::string& saved = "saved",
                           int rows = 300) {
         fs::create_directories(source().parent_path());
         fs::copy_file(shippedPath(), source(), fs::copy_options::overwrite_existing);
@@ -57,11 +70,12 @@ class CheckAfterAKill : public Upgrade {
                 "printf('%03000d', i) FROM n; CREATE INDEX ByContact ON ImportContactInfo "
                 "(CONTACT); PRAGMA wal_checkpoint(TRUNCATE)");
             writer.exec("PRAGMA wal_autocheckpoint = 0");
-            if (failing)
-                writer.exec(
-                    "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE "
-                    "INDEX ByContact ON ImportContactInfo (PHONE)' WHERE name = "
-                    "'ByContact'; PRAGMA writable_schema = OFF");
+            if (failing != Failing::No) {
+                writer.exec("PRAGMA writable_schema = ON");
+                writer.exec(failing == Failing::QuickCheck ? kPhoneNotNull : kIndexOfThePhone);
+                ASSERT_EQ(sqlite3_changes(writer.handle()), 1) << "the schema was not changed";
+                writer.exec("PRAGMA writable_schema = OFF");
+            }
             writer.exec("UPDATE ImportContactInfo SET CONTACT = '" + saved +
                         "' WHERE county_id = 98 AND school_district_id = 98712 AND school_id = 7");
             fs::create_directories(working().parent_path());
@@ -189,7 +203,7 @@ TEST_F(CheckAfterAKill, TheTablesTheLogWritesAreCheckedOnTheBootThatWroteTheFile
         bool anotherBoot = false;
         bool noRecord = false;  // the start keeps the files as found and begins one
         bool killedInItsWholeCheck = false;
-        bool failing = false;
+        Failing failing = Failing::No;
         Checked checked = Checked::WholeFile;
         // The saved value is longer than a page: the log writes overflow pages, which no walk of
         // the b-trees' interior pages finds the table of.
@@ -197,16 +211,25 @@ TEST_F(CheckAfterAKill, TheTablesTheLogWritesAreCheckedOnTheBootThatWroteTheFile
         int rows = 300;
     };
     const Case cases[] = {
-        {"the boot that wrote the file", false, false, false, false, Checked::LogsTables},
+        {"the boot that wrote the file", false, false, false, Failing::No, Checked::LogsTables},
         // Set aside, the file passes the whole check.
-        {"a log that leaves the table it writes failing SQLite's check", false, false, false, true},
+        {.name = "a log that leaves the table it writes failing SQLite's quick check",
+         .failing = Failing::QuickCheck},
         {"the record names another boot", true},
+        // The whole check a start owes is SQLite's integrity check.
+        {.name = "another boot, a log that leaves its table failing SQLite's integrity check",
+         .anotherBoot = true,
+         .failing = Failing::IntegrityCheck},
         {"another boot, the start before killed in its whole check", true, false, true},
         {"no record, the start before killed in its whole check", false, true, true},
         {.name = "the log writes a value longer than a page", .overflow = true},
         // Its table and index, 3,000 rows of a page each, are some nine tenths of the trees'
         // pages: checked alone, they would cost what the whole check costs.
         {.name = "the log writes a table that is most of the file", .rows = 3000},
+        {.name = "the log writes a table that is most of the file and leaves it failing SQLite's "
+                 "quick check",
+         .failing = Failing::QuickCheck,
+         .rows = 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +245,7 @@ TEST_F(CheckAfterAKill, TheTablesTheLogWritesAreCheckedOnTheBootThatWroteTheFile
         ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
         EXPECT_EQ(r.checked, c.checked);
         EXPECT_TRUE(recordOfThisBoot());
-        if (c.failing) {
+        if (c.failing != Failing::No) {
             ASSERT_FALSE(r.setAside.empty()) << "the log was taken in";
             EXPECT_NE(r.setAside.front().keptAs.find("-not-taken-in-"), std::string::npos);
             EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");

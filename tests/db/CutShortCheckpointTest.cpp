@@ -43,6 +43,20 @@ int rowsIn(const fs::path& f) {
                             "school_district_id = 98712"));
 }
 
+// Whether the start opened `file` with every save: as current, the `rows` rows of the saves of
+// district 98712 in it (the cut-short checkpoint's 100, 60, 100 and 100), nothing kept beside it
+// as found, no log taken in that the record could not vouch for.
+::testing::AssertionResult opensWithEverySave(const rwdb::DatabaseCheck& r, const fs::path& file,
+                                              int rows = 360) {
+    if (r.outcome != Outcome::Current)
+        return ::testing::AssertionFailure() << "refused: " << r.reason << " (" << r.detail << ")";
+    if (const int n = rowsIn(file); n != rows)
+        return ::testing::AssertionFailure() << n << " rows instead of " << rows;
+    if (!r.kept.empty()) return ::testing::AssertionFailure() << "kept " << r.kept.front().keptAs;
+    if (!r.takenIn.empty()) return ::testing::AssertionFailure() << "took in " << r.takenIn;
+    return ::testing::AssertionSuccess();
+}
+
 // The database, its log and its record copied to `to` (its folder made), as a kill leaves them.
 void copyAsKilled(const fs::path& from, const fs::path& to) {
     fs::create_directories(to.parent_path());
@@ -87,7 +101,8 @@ void keepTheRecordOnTheDisk(rwdb::RecordWriteStage stage) {
         recordOnTheDisk = bytesOf(copyFrom.string() + "-record");
 }
 
-void copyAtDatabaseWrite(int n, const fs::path& from, const fs::path& to, bool afterAPowerCut = false) {
+void copyAtDatabaseWrite(int n, const fs::path& from, const fs::path& to,
+                         bool afterAPowerCut = false) {
     writesSeen = 0;
     copyAtWrite = n;
     copyFrom = from;
@@ -215,10 +230,7 @@ TEST_F(CutShortCheckpoint, OnlyALogThatReachesTheAttemptedFrameCompletesTheFile)
             continue;
         }
         if (std::string(c.log) == "honest") {
-            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-            EXPECT_EQ(rowsIn(working()), 360);
-            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-            EXPECT_EQ(r.takenIn, "");
+            EXPECT_TRUE(opensWithEverySave(r, working()));
             EXPECT_TRUE(r.setAside.empty());
             continue;
         }
@@ -304,10 +316,7 @@ TEST_F(CutShortCheckpoint, AKillAtEachWriteOfTheCheckpointIsJudgedByTheAttempted
                 EXPECT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
                 continue;
             }
-            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-            EXPECT_EQ(rowsIn(working()), 360);
-            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-            EXPECT_EQ(r.takenIn, "");
+            EXPECT_TRUE(opensWithEverySave(r, working()));
         }
     }
 }
@@ -368,10 +377,7 @@ TEST_F(CutShortCheckpoint, AKillInsideTheStartsOwnTakeInIsVouchedForAtTheNextSta
 
             const rwdb::DatabaseCheck r = check(second);
 
-            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-            EXPECT_EQ(rowsIn(second), 360);
-            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-            EXPECT_EQ(r.takenIn, "");
+            EXPECT_TRUE(opensWithEverySave(r, second));
         }
     }
 }
@@ -470,10 +476,7 @@ TEST_F(CutShortCheckpoint, AFileAnotherProgramCompletedFromTheWholeLogOpensWithE
 
         const rwdb::DatabaseCheck r = check(working());
 
-        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-        EXPECT_EQ(rowsIn(working()), 360);
-        EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-        EXPECT_EQ(r.takenIn, "");
+        EXPECT_TRUE(opensWithEverySave(r, working()));
         EXPECT_TRUE(r.setAside.empty());
     }
 }
@@ -585,10 +588,7 @@ TEST_F(CutShortCheckpoint, AnOlderFilePutBackAloneBesideTheRecordAndTheWholeLogI
         const rwdb::DatabaseCheck r = check(working(), c.asItLies);
 
         if (!c.older) {
-            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-            EXPECT_EQ(rowsIn(working()), 360);
-            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-            EXPECT_EQ(r.takenIn, "");
+            EXPECT_TRUE(opensWithEverySave(r, working()));
             continue;
         }
         if (c.asItLies) {
@@ -644,8 +644,7 @@ TEST_F(CutShortCheckpoint, AnOlderMidCheckpointRecordAndLogOverALaterFileAreRefu
         ASSERT_EQ(rwdb::keepWriteRecord(working().string()), 0);
         {
             rwdb::Database program(working().string(), SQLITE_OPEN_READWRITE);
-            for (int i = 1; i <= 20; ++i)
-                program.exec(c.save + std::to_string(i) + c.end);
+            for (int i = 1; i <= 20; ++i) program.exec(c.save + std::to_string(i) + c.end);
         }
         rwdb::stopKeepingWriteRecord(working().string());
         ASSERT_EQ(scalar(working(), kSavedAgain), "20");
@@ -674,10 +673,7 @@ TEST_F(CutShortCheckpoint, APowerCutAtEachWriteOfACheckpointOpensWithEverySave) 
 
         const rwdb::DatabaseCheck r = check(working());
 
-        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-        EXPECT_EQ(rowsIn(working()), 360);
-        EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-        EXPECT_EQ(r.takenIn, "");
+        EXPECT_TRUE(opensWithEverySave(r, working()));
     }
 }
 
@@ -692,10 +688,11 @@ TEST_F(CutShortCheckpoint, OpenedAsItLiesAfterTheOlderRecordRefusalTheThreeFiles
     };
     const Case cases[] = {
         {"vacuumed", "VACUUM"},
-        {"large inserts", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                          "i < 400) INSERT INTO ImportContactInfo (county_id, school_district_id, "
-                          "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98714, i, 2004, "
-                          "2, printf('%03500d', i) FROM n"},
+        {"large inserts",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+         "i < 400) INSERT INTO ImportContactInfo (county_id, school_district_id, "
+         "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98714, i, 2004, "
+         "2, printf('%03500d', i) FROM n"},
     };
     const fs::path older = folder_ / "older";
     for (const Case& c : cases) {
@@ -731,8 +728,8 @@ TEST_F(CutShortCheckpoint, OpenedAsItLiesAfterTheOlderRecordRefusalTheThreeFiles
             kept.insert(name);
             EXPECT_EQ(bytesOf(k.keptAs), before.at(name)) << k.keptAs;
         }
-        EXPECT_TRUE(kept == (std::set<std::string>{"RADUZU.mdb", "RADUZU.mdb-wal",
-                                                   "RADUZU.mdb-record"}));
+        EXPECT_TRUE(kept ==
+                    (std::set<std::string>{"RADUZU.mdb", "RADUZU.mdb-wal", "RADUZU.mdb-record"}));
         EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");
     }
 }
@@ -744,8 +741,9 @@ TEST_F(CutShortCheckpoint, OpenedAsItLiesADamagedFileIsRefusedAndItsCopiesStay) 
     fs::remove_all(folder_ / "Data");
     cutShort(working());
     fs::remove(working().string() + "-wal");
-    const std::string root = scalar(fileAsItBegan(), "SELECT rootpage FROM sqlite_master WHERE "
-                                                     "name = 'ImportContactInfo'");
+    const std::string root = scalar(fileAsItBegan(),
+                                    "SELECT rootpage FROM sqlite_master WHERE "
+                                    "name = 'ImportContactInfo'");
     {
         std::fstream f(working(), std::ios::in | std::ios::out | std::ios::binary);
         f.seekp((std::stoll(root) - 1) * 4096);
@@ -815,10 +813,7 @@ TEST_F(CutShortCheckpoint, APageAPowerCutLeftHalfWrittenOpensWithEverySave) {
             EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
             continue;
         }
-        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-        EXPECT_EQ(rowsIn(working()), 360);
-        EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-        EXPECT_EQ(r.takenIn, "");
+        EXPECT_TRUE(opensWithEverySave(r, working()));
         EXPECT_NE(r.halfWritten.find("page " + page + " "), std::string::npos) << r.halfWritten;
     }
 }
@@ -856,10 +851,7 @@ TEST_F(CutShortCheckpoint, AFilePutBackAloneIsJudgedWhateverItsPageSize) {
         const rwdb::DatabaseCheck r = check(working());
 
         if (c.opens) {
-            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-            EXPECT_EQ(rowsIn(working()), 360);
-            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-            EXPECT_EQ(r.takenIn, "");
+            EXPECT_TRUE(opensWithEverySave(r, working()));
             continue;
         }
         ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
@@ -908,10 +900,7 @@ TEST_F(CutShortCheckpoint, AStartsRecordOfALogItHasNotTakenInYetNeedsThatLog) {
         const rwdb::DatabaseCheck r = check(working());
 
         if (withLog) {
-            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-            EXPECT_EQ(rowsIn(working()), 360);
-            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-            EXPECT_EQ(r.takenIn, "");
+            EXPECT_TRUE(opensWithEverySave(r, working()));
             continue;
         }
         ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
@@ -948,10 +937,7 @@ TEST_F(CutShortCheckpoint, ACheckpointTheRecordCannotNameWritesNothing) {
 
     const rwdb::DatabaseCheck r = check(working());
 
-    ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
-    EXPECT_EQ(rowsIn(working()), 100);
-    EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
-    EXPECT_EQ(r.takenIn, "");
+    EXPECT_TRUE(opensWithEverySave(r, working(), 100));
 }
 
 // A record the release before left after a crash keeps its page list by the hash of each 4 KB

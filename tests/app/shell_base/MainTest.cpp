@@ -61,6 +61,10 @@ QString native(const fs::path& p) {
 
 class ShellStart : public ShellTest {
   protected:
+    // The staged program, which a second copy runs: the tests of a second copy are skipped where
+    // it is not built.
+    static QString stagedProgram() { return QStringLiteral(RW_STAGE_DIR "/rollwerk405"); }
+    static bool programStaged() { return QFileInfo(stagedProgram()).isExecutable(); }
     // Starts the staged program as a second copy beside this one, with the settings folder
     // `settings` and a component registry of its own.
     void startSecondCopy(QProcess& second, const fs::path& settings) {
@@ -71,7 +75,7 @@ class ShellStart : public ShellTest {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         second.setProcessEnvironment(env);
         second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(QStringLiteral(RW_STAGE_DIR "/rollwerk405"), {});
+        second.start(stagedProgram(), {});
     }
     // The settings folder of a second copy that works on `db`, never on the staged program's.
     fs::path settingsFor(const rwtest::TestDatabase& db,
@@ -82,6 +86,18 @@ class ShellStart : public ShellTest {
         win::SetSettingsDir(settingsDir());
         return settings;
     }
+    // Two copies' databases: this copy's, in its settings with its program folder, and a second
+    // copy's, with a settings folder of its own named `settings`.
+    struct TwoCopies {
+        TwoCopies(ShellStart& test, const std::string& settings = "second-settings")
+            : secondSettings(test.settingsFor(second, settings)) {
+            win::SaveSetting("OSB-QVN", "Setting", "Database", native(first.databasePath()));
+            app::setProgramFolder(native(first.folder()));
+        }
+        rwtest::TestDatabase first{rwtest::TestDatabase::ProgramFolder};
+        rwtest::TestDatabase second{rwtest::TestDatabase::ProgramFolder};
+        fs::path secondSettings;
+    };
     // Counts the requests of second copies to come forward, answered as the program answers them.
     static void countRequests(int& requests) {
         win::SingleInstance::setRaiseObserver([&requests](QWidget* found) {
@@ -617,8 +633,7 @@ bool waitServing(QProcess& process, int timeoutMs) {
 // second copy does, saying in its log that the first start waits for that program. Once the
 // program ends the upgrade goes on and the logon shows.
 TEST_F(ShellStart, AnUpgradeWaitingForAnotherProgramShowsItsWaitAndTellsASecondStart) {
-    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    if (!programStaged()) GTEST_SKIP() << "the staged program is not built";
     rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
     makeLayoutOne(db);
     rwtest::exec(db.databasePath(), "PRAGMA journal_mode = WAL");
@@ -671,8 +686,7 @@ TEST_F(ShellStart, AnUpgradeWaitingForAnotherProgramShowsItsWaitAndTellsASecondS
 }
 
 TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
-    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    if (!programStaged()) GTEST_SKIP() << "the staged program is not built";
     rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
     win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
     app::setProgramFolder(native(db.folder()));
@@ -763,14 +777,10 @@ class EndingWindow : public forms::Form {
 // A start made while the first copy ends (its window's unload runs, the lock not yet given up)
 // waits for it to end and then starts, instead of ending at once with nothing shown.
 TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
-    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
-    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
-    app::setProgramFolder(native(db.folder()));
+    if (!programStaged()) GTEST_SKIP() << "the staged program is not built";
+    const TwoCopies copies(*this);
+    const fs::path& secondSettings = copies.secondSettings;
     registerComponents();
-    rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
-    const fs::path secondSettings = settingsFor(secondDb);
 
     QProcess second;
     bool started = false;
@@ -803,14 +813,10 @@ TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
 // clerk's Exit, typed before the start, reaches that copy and ends it: the start takes the lock
 // the first copy gives up and starts, instead of ending with no copy left running.
 TEST_F(ShellStart, AStartAnsweredByACopyThatThenEndsStartsAfterAll) {
-    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
-    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
-    app::setProgramFolder(native(db.folder()));
+    if (!programStaged()) GTEST_SKIP() << "the staged program is not built";
+    const TwoCopies copies(*this);
+    const fs::path& secondSettings = copies.secondSettings;
     registerComponents();
-    rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
-    const fs::path secondSettings = settingsFor(secondDb);
 
     QProcess second;
     bool cameForward = false, started = false;
@@ -857,8 +863,7 @@ class WindowStillUp : public forms::Form {
 // copy brings none of them forward and answers that it has no window, so the start waits for it
 // to end and starts, instead of ending at once as a second copy with nothing shown.
 TEST_F(ShellStart, AStartRightAfterExitWaitsForTheCopyThatEndsAndStarts) {
-    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    if (!programStaged()) GTEST_SKIP() << "the staged program is not built";
     struct Case {
         const char* name;
         bool logon;  // Exit in the logon window; else File > Exit in the main window
@@ -871,12 +876,8 @@ TEST_F(ShellStart, AStartRightAfterExitWaitsForTheCopyThatEndsAndStarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::appState() = app::AppState{};
-        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-        win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
-        app::setProgramFolder(native(db.folder()));
-        rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
-        const fs::path secondSettings =
-            settingsFor(secondDb, "second-settings-" + std::to_string(&c - cases));
+        const TwoCopies copies(*this, "second-settings-" + std::to_string(&c - cases));
+        const fs::path& secondSettings = copies.secondSettings;
 
         QProcess second;
         bool started = false;
