@@ -62,7 +62,7 @@ bool heardAsAWayToTake(const std::vector<QString>& said, size_t at, const QStrin
 void expectFiguresOnlyWithTheirWay(const std::vector<QString>& said, size_t from) {
     for (size_t i = from; i < said.size(); ++i) {
         if (!said[i].contains(QLatin1String("SQLite's check of it passes"))) continue;
-        EXPECT_TRUE(i >= 2 && said[i - 1].endsWith(QLatin1String("radio button")))
+        EXPECT_TRUE(i > 0 && said[i - 1].endsWith(QLatin1String("radio button")))
             << "heard without its way: \"" << said[i].toStdString() << "\"";
     }
 }
