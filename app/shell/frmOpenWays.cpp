@@ -370,9 +370,10 @@ void frmOpenWays::Form_Load() {
     // The copies and SQLite's checks take as long as the database is large: the window stays the
     // clerk's meanwhile, and Cancel is heard.
     work_ = std::thread([this] {
-        rwdb::OpenWays ways = rwdb::workOutWays(
-            path_.toStdString(), refused_, WaysAskedFor(path_, refused_), workFolder_,
-            [this] { return !stop_.load(); }, shipped_);
+        const auto goOn = [this] { return !stop_.load(); };
+        rwdb::OpenWays ways =
+            rwdb::workOutWays(path_.toStdString(), refused_, WaysAskedFor(path_, refused_),
+                              workFolder_, goOn, shipped_, goOn);
         QMetaObject::invokeMethod(
             this,
             [this, ways = std::move(ways)]() mutable {
