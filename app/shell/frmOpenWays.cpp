@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
@@ -15,8 +16,10 @@
 #include "app/shell/Refusals.h"
 #include "files/WorkFile.h"
 #include "forms/Buttons.h"
+#include "forms/Captions.h"
 #include "forms/Containers.h"
 #include "forms/Label.h"
+#include "forms/Notice.h"
 #include "forms/Presenter.h"
 #include "forms/Twips.h"
 #include "upgrade/DatabaseHold.h"
@@ -309,23 +312,32 @@ frmOpenWays::frmOpenWays(const QString& path, const rwdb::DatabaseCheck& refused
     lblWays->setCaption(QStringLiteral("Ways to open it:"));
     lblWays->Move(kGap, headingTop, kWidth - 2 * kGap, kHeadingHeight);
 
+    // The list and what the window says of it beneath, one group for a reader: as the focus comes
+    // into the list it says the heading, the ways that cannot be chosen (which the keys never
+    // reach) and what Open and Cancel do, once, and then the way with the focus.
+    picList = new forms::PictureBox(client());
+    picList->setName(QStringLiteral("picList"));
+    picList->setBorderStyle(0);
+    picList->Move(kGap, waysTop, kWidth - 2 * kGap, workTop + kWorkHeight - waysTop);
+    forms::readAsGroup(picList, forms::spokenCaption(lblWays->Caption()));
+
     // Every way in a list that scrolls, however many copies are kept beside the database.
-    scrWays = new QScrollArea(client());
+    scrWays = new QScrollArea(picList);
     scrWays->setObjectName(QStringLiteral("scrWays"));
     scrWays->setWidgetResizable(true);
     scrWays->setFrameShape(QFrame::StyledPanel);
     scrWays->setFocusPolicy(Qt::NoFocus);
-    scrWays->setGeometry(forms::twipsToPixels(kGap), forms::twipsToPixels(waysTop),
-                         forms::twipsToPixels(kWidth - 2 * kGap), forms::twipsToPixels(waysHeight));
+    scrWays->setGeometry(0, 0, forms::twipsToPixels(kWidth - 2 * kGap),
+                         forms::twipsToPixels(waysHeight));
     picWays = new forms::PictureBox;
     picWays->setName(QStringLiteral("picWays"));
     scrWays->setWidget(picWays);
 
-    lblWork = new forms::Label(client());
+    lblWork = new forms::Label(picList);
     lblWork->setName(QStringLiteral("lblWork"));
     lblWork->setWordWrap(true);
     lblWork->setCaption(kWorking);
-    lblWork->Move(kGap, workTop, kWidth - 2 * kGap, kWorkHeight);
+    lblWork->Move(0, workTop - waysTop, kWidth - 2 * kGap, kWorkHeight);
 
     auto button = [&](const char* name, const char* caption, int fromRight) {
         auto* b = new forms::CommandButton(client());
@@ -353,13 +365,15 @@ frmOpenWays::~frmOpenWays() {
 
 void frmOpenWays::Form_Load() {
     if (work_.joinable()) return;
+    describe(kWorking);
     cmdCancel->setFocus();
     // The copies and SQLite's checks take as long as the database is large: the window stays the
     // clerk's meanwhile, and Cancel is heard.
     work_ = std::thread([this] {
-        rwdb::OpenWays ways = rwdb::workOutWays(
-            path_.toStdString(), refused_, WaysAskedFor(path_, refused_), workFolder_,
-            [this] { return !stop_.load(); }, shipped_);
+        const auto goOn = [this] { return !stop_.load(); };
+        rwdb::OpenWays ways =
+            rwdb::workOutWays(path_.toStdString(), refused_, WaysAskedFor(path_, refused_),
+                              workFolder_, goOn, shipped_, goOn);
         QMetaObject::invokeMethod(
             this,
             [this, ways = std::move(ways)]() mutable {
@@ -372,6 +386,17 @@ void frmOpenWays::Form_Load() {
 
 void frmOpenWays::Form_Unload(int&) {
     stopWork();
+}
+
+bool frmOpenWays::event(QEvent* event) {
+    // A reader says a window's description each time the window is activated: what the start
+    // found, said as the window opened, goes with the window's first loss of the activation.
+    if (event->type() == QEvent::WindowDeactivate) setAccessibleDescription(QString());
+    return forms::Form::event(event);
+}
+
+void frmOpenWays::describe(const QString& more) {
+    setAccessibleDescription(lblFound->Caption() + (more.isEmpty() ? QString() : kCrLf + more));
 }
 
 void frmOpenWays::stopWork() {
@@ -405,14 +430,28 @@ void frmOpenWays::showWays() {
         const QString figures = wayFigures(way, ways_);
         // Said with the way as the focus comes to it, as a sighted clerk reads it beneath.
         option->setAccessibleDescription(figures);
-        auto* line = new forms::Label(picWays);
+        const QRect beneath(forms::twipsToPixels(3 * kGap), top + forms::twipsToPixels(330),
+                            width - forms::twipsToPixels(4 * kGap),
+                            forms::twipsToPixels(kWayHeight - 360));
+        // A way the keys reach is heard with its figures as the focus comes to it: its line is
+        // the option's label, in a holder of its own, since a reader takes a label beside a radio
+        // button for its group's and says it again at every arrow. A way that cannot be chosen is
+        // heard by its line, named with the way, as the focus comes into the list.
+        QWidget* holder = picWays;
+        if (way.takeable) {
+            holder = new QWidget(picWays);
+            holder->setGeometry(beneath);
+        }
+        auto* line = new forms::Label(holder);
         line->setName(QStringLiteral("lblWay"));
         line->setIndex(row);
         line->setWordWrap(true);
         line->setCaption(figures);
-        line->setGeometry(forms::twipsToPixels(3 * kGap), top + forms::twipsToPixels(330),
-                          width - forms::twipsToPixels(4 * kGap),
-                          forms::twipsToPixels(kWayHeight - 360));
+        line->setGeometry(way.takeable ? QRect(QPoint(0, 0), beneath.size()) : beneath);
+        if (way.takeable)
+            line->setLabelFor(option);
+        else
+            line->setAccessibleName(OpenWayText(way, ways_));
         // A click on what a way holds chooses it, as a click on its name does.
         connect(line, &forms::Label::Click, option, [option] {
             if (!option->isEnabled()) return;
@@ -425,6 +464,7 @@ void frmOpenWays::showWays() {
             scrWays->ensureWidgetVisible(option, 0, 0);
         });
         option->show();
+        holder->show();
         line->show();
         optWay.push_back(option);
         lblWay.push_back(line);
@@ -434,6 +474,7 @@ void frmOpenWays::showWays() {
     picWays->setMinimumHeight(forms::twipsToPixels(kGap + row * kWayHeight));
     cmdDetails->setEnabled(true);
     lblWork->setCaption(chooseText(ways_));
+    describe({});
     for (size_t r = 0; r < wayOf.size(); ++r) {
         if (wayOf[r] != ways_.preferred || !takeable(ways_, ways_.preferred)) continue;
         optWay[r]->setValue(true);
@@ -441,9 +482,18 @@ void frmOpenWays::showWays() {
         optWay[r]->setFocus();
         return;
     }
-    // Nothing to open: Cancel is the way, and the one Return takes.
+    // Nothing to open: Cancel is the way, and the one Return takes. The focus never comes into
+    // the list, so what it says is said beside Cancel, or with what the start found where the
+    // window is not active yet (a notice then would be cut short by its activation).
     cmdCancel->setDefault(true);
     cmdCancel->setFocus();
+    QString said = lblWays->Caption();
+    for (const forms::Label* line : lblWay) said += kCrLf + line->accessibleName();
+    said += kCrLf + lblWork->Caption();
+    if (isActiveWindow())
+        forms::sayNotice(cmdCancel, said);
+    else
+        describe(said);
 }
 
 void frmOpenWays::cmdOpen_Click() {

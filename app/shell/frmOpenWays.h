@@ -10,7 +10,10 @@
 // check is chosen first; a way that cannot be chosen is listed with why. A click on a way's
 // description chooses it. "&Open" (Return) takes the way chosen; "&Details..." shows the files,
 // the log's commits and SQLite's own words; "&Cancel" (Escape, the close box) ends the work and
-// the start, every file left as it lay. Where the files show that another program completed the
+// the start, every file left as it lay. A screen reader hears what the start found as the window
+// opens (after its title), and as the focus first comes into the list its heading, the ways that
+// cannot be chosen with why, and what Open and Cancel do, then the way with the focus; each way the
+// arrows reach is heard with its figures. Where the files show that another program completed the
 // database holding the program's last save (rwdb::OpenWays::unasked), the window closes as soon
 // as the ways are worked out, taking that way with no question.
 
@@ -57,7 +60,9 @@ class frmOpenWays : public forms::Form {
 
     forms::Label* lblFound = nullptr;
     forms::Label* lblWays = nullptr;
-    forms::Label* lblWork = nullptr;  // what the window is doing, then what Open and Cancel do
+    // The list and, beneath it, what the window is doing, then what Open and Cancel do.
+    forms::PictureBox* picList = nullptr;
+    forms::Label* lblWork = nullptr;
     QScrollArea* scrWays = nullptr;
     forms::PictureBox* picWays = nullptr;
     // One per way listed (a way of the same moment as one before it is that one's row), with the
@@ -85,9 +90,13 @@ class frmOpenWays : public forms::Form {
   protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
+    bool event(QEvent* event) override;
 
   private:
     void showWays();
+    // What a reader hears after the window's title as it is activated: what the start found, and
+    // `more`.
+    void describe(const QString& more);
     void stopWork();
 
     QString path_;

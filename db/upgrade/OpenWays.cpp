@@ -385,7 +385,8 @@ OpenWay keptCopyOf(const std::string& copy) {
 // The copies kept beside the database as ways, newest first, each copied into the work folder
 // and worked out there, the copy removed before the next is made.
 void addKeptCopies(OpenWays& out, const std::string& database, const std::string& workFolder,
-                   const std::function<bool()>& goingOn, const std::set<std::string>& lookups) {
+                   const std::function<bool()>& goingOn, const std::set<std::string>& lookups,
+                   const std::function<bool()>& within) {
     const size_t first = out.ways.size();
     for (const std::string& copy : keptCopies(database)) out.ways.push_back(keptCopyOf(copy));
     if (out.ways.size() == first) return;
@@ -402,13 +403,13 @@ void addKeptCopies(OpenWays& out, const std::string& database, const std::string
         }
         const std::string copy = (fs::path(folder.path()) / fs::path(way.copy).filename()).string();
         try {
-            copyBytes(way.copy, copy, 0600, goingOn, false);
+            copyBytes(way.copy, copy, 0600, within, false);
         } catch (const SqliteError& e) {
             way.whyNot = whyNotOf(e.code(), e.what(), workFolder);
             continue;
         }
         if (goingOn())
-            workOut(copy, way, workFolder, lookups, goingOn);
+            workOut(copy, way, workFolder, lookups, within);
         else
             way.whyNot = "the work was stopped before it came to this way";
         std::error_code ignored;
@@ -421,7 +422,7 @@ void addKeptCopies(OpenWays& out, const std::string& database, const std::string
 // log copied beside it after the file alone is checked.
 void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
              const std::string& workFolder, const std::function<bool()>& goingOn,
-             const std::set<std::string>& lookups) {
+             const std::set<std::string>& lookups, const std::function<bool()>& within) {
     const std::string log = resolvedPath(database) + "-wal";
     const bool hasLog = plainFile(log);
     auto way = [&](Kind kind, std::string needs = {}) {
@@ -456,7 +457,7 @@ void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
         return;
     }
     try {
-        copyBytes(database, copy, 0600, goingOn, false);
+        copyBytes(database, copy, 0600, within, false);
     } catch (const SqliteError& e) {
         const std::string why = whyNotOf(e.code(), e.what(), workFolder);
         notWorkedOut(withLog, why);
@@ -464,7 +465,7 @@ void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
         return;
     }
     if (goingOn())
-        workOut(copy, out.ways[alone], workFolder, lookups, goingOn);
+        workOut(copy, out.ways[alone], workFolder, lookups, within);
     else
         notWorkedOut(alone, stoppedWords);
     if (!hasLog) return;
@@ -473,9 +474,9 @@ void logWays(OpenWays& out, const std::string& database, const WaysAsked& asked,
         return;
     }
     try {
-        copyBytes(log, copy + "-wal", 0600, goingOn, false);
+        copyBytes(log, copy + "-wal", 0600, within, false);
         if (goingOn())
-            workOut(copy, out.ways[withLog], workFolder, lookups, goingOn);
+            workOut(copy, out.ways[withLog], workFolder, lookups, within);
         else
             notWorkedOut(withLog, stoppedWords);
     } catch (const SqliteError& e) {
@@ -585,7 +586,8 @@ bool upgradeparts::goBackToKeptCopy(
 
 OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
                      const WaysAsked& asked, const std::string& workFolder,
-                     const std::function<bool()>& goOn, const std::string& shipped) {
+                     const std::function<bool()>& goOn, const std::string& shipped,
+                     const std::function<bool()>& goOnWithin) {
     using Outcome = DatabaseCheck::Outcome;
     OpenWays out;
     const bool unsettled = refused.outcome == Outcome::Unsettled;
@@ -599,10 +601,18 @@ OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
         if (!out.stopped && goOn && !goOn()) out.stopped = true;
         return !out.stopped;
     };
+    // Within a step (a copy's runs, SQLite's check) where the caller asks.
+    std::function<bool()> within;
+    if (goOnWithin)
+        within = [&] {
+            if (!out.stopped && !goOnWithin()) out.stopped = true;
+            return !out.stopped;
+        };
     // A database this program cannot open, damaged or of a later layout, is no way itself: the
     // copies kept beside it are.
-    if (unsettled && asked.ofTheLog) logWays(out, database, asked, workFolder, goingOn, lookups);
-    addKeptCopies(out, database, workFolder, goingOn, lookups);
+    if (unsettled && asked.ofTheLog)
+        logWays(out, database, asked, workFolder, goingOn, lookups, within);
+    addKeptCopies(out, database, workFolder, goingOn, lookups, within);
     judge(out, unsettled);
     return out;
 }

@@ -122,10 +122,12 @@ struct WaysAsked {
 // log are only read, byte for byte, and never their index (-shm), which SQLite rebuilds from the
 // log copy. Call it while this process has no connection to the database (JournalCheck.h).
 // `goOn` is called before each step (each copy, each way's check): false stops the work, and the
-// ways not reached are not worked out.
+// ways not reached are not worked out; `goOnWithin` as each step goes (between a copy's runs of a
+// MiB, as SQLite's check of a way goes on), so that a stop ends a large file's step at once.
 OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
                      const WaysAsked& asked, const std::string& workFolder,
-                     const std::function<bool()>& goOn = {}, const std::string& shipped = {});
+                     const std::function<bool()>& goOn = {}, const std::string& shipped = {},
+                     const std::function<bool()>& goOnWithin = {});
 
 // The kept copy `copy` as the way KeptCopy, worked out on `file` (the copy itself or a copy of
 // its bytes), read as the unchanging file it is: nothing written, locked or made beside it. What

@@ -340,9 +340,9 @@ TEST_F(Moments, AStopInTheMiddleOfACopyOrACheckEndsTheWorkThere) {
     ASSERT_EQ(refused.outcome, rwdb::DatabaseCheck::Outcome::Later) << refused.reason;
     const auto before = snapshot(folder_ / "Data");
     int asked = 0;
-    const rwdb::OpenWays all = rwdb::workOutWays(working().string(), refused, askedOf(refused),
-                                                 work().string(), [&] { return ++asked, true; },
-                                                 shippedPath().string());
+    const rwdb::OpenWays all =
+        rwdb::workOutWays(working().string(), refused, askedOf(refused), work().string(), {},
+                          shippedPath().string(), [&] { return ++asked, true; });
     ASSERT_EQ(all.ways.size(), 1u);
     ASSERT_TRUE(all.ways[0].workedOut) << all.ways[0].whyNot;
     // A copy of some 6 MB in runs of a MiB, and a check that asks as it goes.
@@ -350,9 +350,9 @@ TEST_F(Moments, AStopInTheMiddleOfACopyOrACheckEndsTheWorkThere) {
     for (const int stopAt : {3, asked - 2}) {
         SCOPED_TRACE("stopped at the question " + std::to_string(stopAt));
         int calls = 0;
-        const rwdb::OpenWays w = rwdb::workOutWays(
-            working().string(), refused, askedOf(refused), work().string(),
-            [&] { return ++calls < stopAt; }, shippedPath().string());
+        const rwdb::OpenWays w =
+            rwdb::workOutWays(working().string(), refused, askedOf(refused), work().string(), {},
+                              shippedPath().string(), [&] { return ++calls < stopAt; });
         EXPECT_TRUE(w.stopped);
         EXPECT_EQ(calls, stopAt) << "the work went on past the stop";
         ASSERT_EQ(w.ways.size(), 1u);
