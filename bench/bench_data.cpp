@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "RawSqlite.h"
 #include "ado/Command.h"
 #include "ado/Connection.h"
+#include "ado/MarkTable.h"
 #include "ado/Recordset.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
@@ -633,9 +635,24 @@ std::string contactRows(int first, int count) {
            "FROM n";
 }
 
-// `count` saves of `rows` contacts each, each its own transaction, from school `first` on.
+// `count` saves of `rows` contacts each, each its own transaction, from school `first` on. On a
+// database with the program's mark (the record's side), each save writes it and tells the record,
+// as every commit of the program does.
 void saves(sqlite3* db, int first, int count, int rows) {
-    for (int i = 0; i < count; ++i) rawExec(db, contactRows(first + i * rows, rows));
+    const bool marked = ado::hasMarkTable(db);
+    const std::string path = sqlite3_db_filename(db, "main");
+    for (int i = 0; i < count; ++i) {
+        if (!marked) {
+            rawExec(db, contactRows(first + i * rows, rows));
+            continue;
+        }
+        rawExec(db, "BEGIN IMMEDIATE; " + contactRows(first + i * rows, rows));
+        const std::optional<ado::SaveMark> mark =
+            ado::writeMark(db, true, "Larchmere Unified School District", "Contacts");
+        if (!mark) die("the mark was not written");
+        rwdb::markCommitting(path, mark->commit, mark->time);
+        rawExec(db, "COMMIT");
+    }
 }
 
 // The saved contacts deleted and the log taken in and emptied, for the next round.
@@ -671,6 +688,10 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
     rawExec(db, "PRAGMA journal_mode = WAL");
     sqlite3_close(db);
     std::filesystem::copy_file(kept, plain);
+    // The program's side keeps its mark; raw SQLite's does not.
+    db = rawOpen(kept);
+    if (!ado::makeMarkTable(db)) die("the mark's table cannot be made");
+    sqlite3_close(db);
     if (rwdb::keepWriteRecord(kept) != 0) die("the record cannot be kept");
     auto work = [](const std::string& path) {
         return [path] {

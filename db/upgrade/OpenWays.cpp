@@ -117,12 +117,17 @@ std::string lowerName(std::string name) {
 // clerk's tables (none of `lookups`, nor the mark's) and the mark it holds. The check's messages
 // name pages, not tables: each table is checked again on its own (with its indexes) to tell which
 // are damaged.
-void checkAndCount(Database& db, OpenWay& way, const std::set<std::string>& lookups) {
+void checkAndCount(Database& db, const std::string& name, int flags, OpenWay& way,
+                   const std::set<std::string>& lookups, const std::function<bool()>& goOn) {
     way.damage.clear();
     try {
-        Statement st(db.handle(), "PRAGMA main.integrity_check");
-        if (st.step() && st.text(0) != "ok") way.damage = firstMessage(st.text(0));
+        // SQLite's integrity check, in parts on threads of their own (WholeCheck.h).
+        const std::string check = integrityOf(db.handle(), name, flags,
+                                              tablesOf(db.handle(), true), true,
+                                              TableCheck::Integrity, goOn);
+        if (check != "ok") way.damage = firstMessage(check);
     } catch (const SqliteError& e) {
+        if (e.code() == SQLITE_INTERRUPT) throw;
         if (e.code() != SQLITE_CORRUPT && e.code() != SQLITE_NOTADB) throw;
         way.damage = e.what();
     }
@@ -240,14 +245,15 @@ void workOut(const std::string& copy, OpenWay& way, const std::string& folder,
              const std::set<std::string>& lookups, const std::function<bool()>& goOn = {}) {
     try {
         const bool withLog = way.kind == Kind::WithTheLog;
-        Database db(withLog ? copy : fileUri(copy, kUnchanging),
-                    withLog ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        const std::string name = withLog ? copy : fileUri(copy, kUnchanging);
+        const int flags = withLog ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        Database db(name, flags);
         if (goOn)
             sqlite3_progress_handler(db.handle(), 4096, stopAsked,
                                      const_cast<std::function<bool()>*>(&goOn));
         if (withLog) sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (way.kind == Kind::KeptCopy && !opensAsTheWorkingDatabase(db, way)) return;
-        checkAndCount(db, way, lookups);
+        checkAndCount(db, name, flags, way, lookups, goOn);
         if (withLog) commitsTaken(db, copy, way);
         way.workedOut = true;
     } catch (const SqliteError& e) {

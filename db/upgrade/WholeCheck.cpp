@@ -424,8 +424,25 @@ std::vector<std::string> tablesOf(sqlite3* db, bool sqlitesOwn) {
     return names;
 }
 
+namespace {
+
+// A check asked to stop ends with SQLITE_INTERRUPT.
+int stopAsked(void* goOn) {
+    const auto* ask = static_cast<const std::function<bool()>*>(goOn);
+    return *ask && !(*ask)() ? 1 : 0;
+}
+
+void askAsItGoes(sqlite3* db, const std::function<bool()>& goOn) {
+    if (goOn)
+        sqlite3_progress_handler(db, 4096, stopAsked, const_cast<std::function<bool()>*>(&goOn));
+}
+
+}  // namespace
+
 std::string integrityOf(sqlite3* db, const std::string& name, int flags,
-                        const std::vector<std::string>& tables, bool everyTree, TableCheck kind) {
+                        const std::vector<std::string>& tables, bool everyTree, TableCheck kind,
+                        const std::function<bool()>& goOn) {
+    askAsItGoes(db, goOn);
     // SQLite's first message, "ok" where it has none.
     auto firstOf = [](sqlite3* on, const std::string& pragma) {
         Statement st(on, pragma);
@@ -482,6 +499,7 @@ std::string integrityOf(sqlite3* db, const std::string& name, int flags,
             try {
                 sqlite3_db_config(own->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
                 sqlite3_busy_timeout(own->handle(), 5000);
+                askAsItGoes(own->handle(), goOn);
                 // The check reads each page about once: a small cache loses no time.
                 sqlite3_exec(own->handle(), "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
                 share(own->handle());

@@ -80,9 +80,12 @@ enum class TableCheck { Quick, Integrity };
 // own on other threads, opened by the `name` and `flags` that `db` was opened with, and the check
 // takes about the time of its largest part rather than of their sum. "ok", or the first message
 // SQLite gave (the parts stop at one); a page SQLite cannot read throws as it would on `db`.
+// `goOn`, asked as each part goes: false stops them all (SQLITE_INTERRUPT thrown), the caller's
+// connection asking it from then on.
 std::string integrityOf(sqlite3* db, const std::string& name, int flags,
                         const std::vector<std::string>& tables, bool everyTree,
-                        TableCheck kind = TableCheck::Integrity);
+                        TableCheck kind = TableCheck::Integrity,
+                        const std::function<bool()>& goOn = {});
 
 // The tables of the file `db` reads, each checked with its indexes; with `sqlitesOwn` SQLite's
 // own besides (its schema, whose check also walks the free list, and its other tables), so that
