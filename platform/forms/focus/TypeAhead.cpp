@@ -130,6 +130,9 @@ class Queue : public QObject {
     bool scheduled = false;
     qint64 noticeEnded = 0;  // the window system's time of the last notice's hide (kNotYet: asked)
     quint64 noticeHid = 0;   // and the queue's count as it hid
+    std::function<void()> giveUp;  // the notice's way out (offerGiveUp)
+    qint64 giveUpFrom = 0;         // the window system's time it was offered at (kNotYet: asked)
+    quint64 giveUpOffered = 0;     // and the queue's count then
 
     Queue() {
         bound.setSingleShot(true);
@@ -648,6 +651,12 @@ bool keyGiven(const GivenKey& key) {
     Queue& q = queue();
     Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeUp()};
     if (h.key.time == 0) h.key.time = now();
+    if (key.escape && key.press && q.giveUp && noticeUp() &&
+        h.key.time - q.giveUpFrom >= kBoxReadyMs) {
+        qCDebug(lcKeys) << "Escape gave up the wait";
+        q.giveUp();
+        return true;
+    }
     if (duringKeysDropped(h.key.time)) {
         drop(nullptr, "struck during a wait", key.press, h.key.time, q.spellSince[kKeysDropped]);
         return true;
@@ -807,6 +816,12 @@ void spellEnds(SpellKind kind) {
     // Until the window system's time now, as it answers (the keys of the span come out first).
     if (kind == kKeysDropped) timeTheEnd(q.dropUntil, q.spellSince[kind]);
     Queue::deliverSoon();
+}
+
+void offerGiveUp(std::function<void()> giveUp) {
+    Queue& q = queue();
+    q.giveUp = std::move(giveUp);
+    timeTheEnd(q.giveUpFrom, q.giveUpOffered = ++q.clock);
 }
 
 int heldKeyCount() {
