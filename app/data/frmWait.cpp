@@ -245,7 +245,7 @@ frmWait::frmWait() {
 
 void frmWait::showGiveUp(bool on) {
     cmdGiveUp->setVisible(on);
-    forms::focus::offerGiveUp(on ? std::function<void()>(&giveUp) : nullptr);
+    forms::focus::offerGiveUp(on ? this : nullptr, &giveUp);
     setFixedSize(forms::twipsToPixels(kWidthTwips),
                  forms::twipsToPixels(on ? kWithGiveUpTwips : kHeightTwips));
     border_->setGeometry(rect());

@@ -130,9 +130,10 @@ class Queue : public QObject {
     bool scheduled = false;
     qint64 noticeEnded = 0;  // the window system's time of the last notice's hide (kNotYet: asked)
     quint64 noticeHid = 0;   // and the queue's count as it hid
-    std::function<void()> giveUp;  // the notice's way out (offerGiveUp)
-    qint64 giveUpFrom = 0;         // the window system's time it was offered at (kNotYet: asked)
-    quint64 giveUpOffered = 0;     // and the queue's count then
+    std::function<void()> giveUp;    // the notice's way out (offerGiveUp)
+    qint64 giveUpFrom = 0;           // the window system's time it was offered at (kNotYet: asked)
+    quint64 giveUpOffered = 0;       // and the queue's count then
+    QPointer<QWidget> giveUpNotice;  // its notice, until the journal says Escape gives up
 
     Queue() {
         bound.setSingleShot(true);
@@ -469,9 +470,13 @@ Verdict verdict(Held& h) {
     return {State::Coming};
 }
 
-// The journal says when each box shown takes the keys that answer it, once it is mapped.
+// The journal says when each box shown takes the keys that answer it, once it is mapped, and
+// when Escape gives up the notice's wait.
 void journalBoxes() {
-    std::erase_if(queue().boxesNotReady, [](const QPointer<QWidget>& box) {
+    Queue& q = queue();
+    if (q.giveUpNotice && q.giveUpFrom != kNotYet && !waitsUntil(q.giveUpFrom + kBoxReadyMs))
+        journalShown("keys", std::exchange(q.giveUpNotice, nullptr)->windowTitle(), QString());
+    std::erase_if(q.boxesNotReady, [](const QPointer<QWidget>& box) {
         if (!box || !box->isVisible()) return true;
         if (!boxTakesKeys(box)) {
             waitsUntil(mappedAt(box) + kBoxReadyMs);  // looked at again then
@@ -651,8 +656,7 @@ bool keyGiven(const GivenKey& key) {
     Queue& q = queue();
     Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeUp()};
     if (h.key.time == 0) h.key.time = now();
-    if (key.escape && key.press && q.giveUp && noticeUp() &&
-        h.key.time - q.giveUpFrom >= kBoxReadyMs) {
+    if (key.escape && q.giveUp && noticeUp() && h.key.time - q.giveUpFrom >= kBoxReadyMs) {
         qCDebug(lcKeys) << "Escape gave up the wait";
         q.giveUp();
         return true;
@@ -818,9 +822,10 @@ void spellEnds(SpellKind kind) {
     Queue::deliverSoon();
 }
 
-void offerGiveUp(std::function<void()> giveUp) {
+void offerGiveUp(QWidget* notice, std::function<void()> giveUp) {
     Queue& q = queue();
-    q.giveUp = std::move(giveUp);
+    q.giveUp = notice ? std::move(giveUp) : nullptr;
+    q.giveUpNotice = notice;
     timeTheEnd(q.giveUpFrom, q.giveUpOffered = ++q.clock);
 }
 

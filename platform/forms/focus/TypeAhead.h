@@ -77,8 +77,8 @@ namespace forms::focus {
 // A key as the window system gives it, to the top-level window `to` (nullptr: not the program's).
 // `plain`: it neither acts as a shortcut nor changes which window takes the keys (a character but
 // a space, Tab, an arrow, Backspace, Delete, Home, End, Shift or Ctrl alone, with no Ctrl, Alt or
-// logo key held; a release but Alt's or the logo key's). `escape`: Escape with no Shift, Ctrl,
-// Alt or logo key held.
+// logo key held; a release but Alt's or the logo key's). `escape`: a press of Escape with no
+// Shift, Ctrl, Alt or logo key held.
 struct GivenKey {
     QPointer<QWidget> to;
     bool press = true;
@@ -202,11 +202,12 @@ using KeysDropped = Spell<kKeysDropped>;
 // as the keys go: a window shown after a wait the program announced (a print run's Status window).
 using RaisedOnItsOwn = Spell<kRaisedOnItsOwn>;
 
-// While `giveUp` is set, the notice up offers a way out of its wait (Give up, in a wait for another
-// program's lock); empty: no more. Escape struck while the notice shows, from kBoxReadyMs after
-// the offer by the window system's times, calls it, as the click on Give up does, and goes no
-// further; any other key, and Escape struck sooner, is held as under any notice.
-void offerGiveUp(std::function<void()> giveUp);
+// From now on `notice` offers a way out of its wait, `giveUp` (Give up, in a wait for another
+// program's lock); nullptr: no notice does. Escape struck while a notice shows, from kBoxReadyMs
+// after the offer by the window system's times, calls it, as the click on Give up does, and goes
+// no further; any other key, and Escape struck sooner, is held as under any notice. The journal
+// says when Escape gives up, as it says when a box takes the keys that answer it.
+void offerGiveUp(QWidget* notice, std::function<void()> giveUp);
 
 // How long after its map a box takes the keys that answer it.
 constexpr int kBoxReadyMs = 250;

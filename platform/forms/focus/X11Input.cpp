@@ -99,7 +99,7 @@ class Reader : public QAbstractNativeEventFilter {
                 return keyGiven({QWidget::find(key->event), kind == XCB_KEY_PRESS,
                                  QByteArray(reinterpret_cast<const char*>(key), sizeof *key),
                                  plain(*key, kind == XCB_KEY_PRESS), told(key->time),
-                                 escape(*key)});
+                                 kind == XCB_KEY_PRESS && escape(*key)});
             }
             case XCB_BUTTON_PRESS: {
                 const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(event);
@@ -363,7 +363,7 @@ class Reader : public QAbstractNativeEventFilter {
         return sym >= 0xff95 && sym <= 0xffb9;
     }
 
-    // Escape alone (GivenKey): with no Shift, Ctrl, Alt or logo key held.
+    // Escape alone (GivenKey): no Shift, Ctrl, Alt or logo key held.
     bool escape(const xcb_key_press_event_t& key) const {
         const size_t at = size_t(key.detail) - firstKeycode_;
         constexpr uint16_t kHeld =
