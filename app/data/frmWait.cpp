@@ -164,6 +164,11 @@ LockWaitShown& lockWaitShown() {
     return *shown;
 }
 
+// The clerk's Give up: its click, or Escape (forms/focus/TypeAhead.h, offerGiveUp).
+void giveUp() {
+    lockWaitShown().givenUp = true;
+}
+
 ado::LockWaitAnswer askAboutLockWait(const std::string&, bool first) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread()) return ado::LockWaitAnswer::NotShown;
@@ -226,21 +231,21 @@ frmWait::frmWait() {
     lblMsg->Move(120, 240 + kCaptionTwips, 4560, 720);
     cmdGiveUp = new forms::CommandButton(this);
     cmdGiveUp->setName(QStringLiteral("cmdGiveUp"));
-    // No access key: the keys struck meanwhile are the window's beneath.
+    // No access key: the keys struck meanwhile are the window's beneath, but Escape.
     cmdGiveUp->setCaption(QStringLiteral("Give up"));
     cmdGiveUp->setFocusPolicy(Qt::NoFocus);
     constexpr int kGiveUpWidthTwips = 1200;
     cmdGiveUp->Move((kWidthTwips - kGiveUpWidthTwips) / 2, kGiveUpTopTwips, kGiveUpWidthTwips,
                     kGiveUpHeightTwips);
     cmdGiveUp->hide();
-    QObject::connect(cmdGiveUp, &forms::CommandButton::Click,
-                     [] { lockWaitShown().givenUp = true; });
+    QObject::connect(cmdGiveUp, &forms::CommandButton::Click, &giveUp);
     // The window takes no focus: a screen reader hears its caption and notice as it shows.
     forms::markAsNoticeWindow(this, lblMsg);
 }
 
 void frmWait::showGiveUp(bool on) {
     cmdGiveUp->setVisible(on);
+    forms::focus::offerGiveUp(on ? this : nullptr, &giveUp);
     setFixedSize(forms::twipsToPixels(kWidthTwips),
                  forms::twipsToPixels(on ? kWithGiveUpTwips : kHeightTwips));
     border_->setGeometry(rect());

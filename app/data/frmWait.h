@@ -14,7 +14,7 @@
 namespace forms {
 class CommandButton;
 class Label;
-}
+}  // namespace forms
 
 namespace app {
 
@@ -28,9 +28,9 @@ class frmWait : public forms::Form {
     forms::Label* lblMsg = nullptr;
     forms::CommandButton* cmdGiveUp = nullptr;
 
-    // Give up shown below the notice, the window taking clicks (on it) while it shows; hidden, the
-    // window is transparent to input again. On a window shown: the window system takes clicks on
-    // it as large as it is at the call.
+    // Give up shown below the notice, the window taking clicks (on it) and Escape while it shows;
+    // hidden, the window is transparent to input again. On a window shown: the window system takes
+    // clicks on it as large as it is at the call.
     void showGiveUp(bool on);
 
   private:
@@ -65,11 +65,12 @@ inline constexpr const char* kPrintSystemWait = "Waiting for the print system";
 // input, and of the clerk's input only a click on the wait window is taken: any other press of a
 // mouse button is dropped, one beep a wait (so is a key, where the keys are not held below the
 // toolkit), and no window of the program closes at the window manager's asking. Keys wait for the
-// window they were typed to, as under any notice; Give up ends the wait, the call fails as given
-// up, and the box that says so drops the keys that waited (forms/focus/TypeAhead.h).
+// window they were typed to, as under any notice, but Escape, which gives up as the click does
+// from a moment after Give up shows (forms/focus/TypeAhead.h, offerGiveUp); Give up ends the wait,
+// the call fails as given up, and the box that says so drops the keys that waited.
 void ShowLockWaits();
 inline constexpr const char* kLockWait =
-    "Another program has the database open. Waiting until it lets go of it...";
+    "Another program has the database open. Waiting until it lets go of it... Escape gives up.";
 
 // A notice of at least one character: shows it in the wait window (a second call only changes
 // the notice) and lets the window paint before the caller goes on. An empty notice unloads the

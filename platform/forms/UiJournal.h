@@ -8,7 +8,8 @@
 //   "activated<TAB>title<TAB>back from its box" where the window got the activation back from a
 //   box of its own (which is no new activation: it shows no notice);
 // - every message box, input box and "Exception" dialog, once it takes Return, Space and Escape
-//   (a moment after it shows: focus/TypeAhead.h), appends "keys<TAB>title<TAB>";
+//   (a moment after it shows: focus/TypeAhead.h), appends "keys<TAB>title<TAB>", and so does the
+//   wait window once Escape gives up its wait (focus::offerGiveUp);
 // - every tip a box shows for a refused key or paste (BoxTip.h) appends
 //   "tip<TAB>box name<TAB>text";
 // - every system beep appends "beep<TAB><TAB>";

@@ -1,7 +1,8 @@
 // A save that waits for another program holding the database's write lock, on the desktop: once
 // it has waited a second, the wait window says that another program has the database open, with
-// Give up. A click on the screen meanwhile (on its Close) is dropped with one beep and a digit
-// struck waits for the screen. Given up, the box says the record was not saved, the digit is
+// Give up, and that Escape gives up. A click on the screen meanwhile (on its Close) is dropped
+// with one beep and a digit struck waits for the screen. Given up (by a click on Give up, or by
+// Escape once the journal says it gives up), the box says the record was not saved, the digit is
 // dropped with one beep and the screen keeps its figure, the database as it was; let go, the save
 // is made and the digit goes on into the box.
 
@@ -18,22 +19,27 @@ constexpr const char* kBox = "txtELEM_REGSCHL_KINDER";
 
 using DatabaseWait = DesktopWalk;
 
-// The wait window's Give up as the program shows it now, with its text.
-const Control* giveUp(const Snapshot& s) {
+// The control `name` of the wait window as the program shows it now with Give up, its text
+// ("lblMsg") saying that another program has the database open.
+const Control* ofTheWait(const Snapshot& s, const char* name) {
     for (const Snapshot::Top& t : s.windows) {
         const Control* text = s.control(t.id, "lblMsg");
-        const Control* button = s.control(t.id, "cmdGiveUp");
-        if (text && button && text->text.contains("Another program has the database open"))
-            return button;
+        if (text && s.control(t.id, "cmdGiveUp") &&
+            text->text.contains("Another program has the database open"))
+            return s.control(t.id, name);
     }
     return nullptr;
 }
+const Control* giveUp(const Snapshot& s) {
+    return ofTheWait(s, "cmdGiveUp");
+}
 
 TEST_F(DatabaseWait, ASaveWaitingForAnotherProgramShowsItsWaitAndGivenUpKeepsTheFigure) {
+    enum Way { Click, Escape, LetGo };  // Give up clicked, Escape struck, or the lock let go
     struct Case {
         const char* name;
-        bool giveUp;  // else the other program lets go
-    } cases[] = {{"given up", true}, {"let go", false}};
+        Way way;
+    } cases[] = {{"given up by a click", Click}, {"given up by Escape", Escape}, {"let go", LetGo}};
     const Walk& w = walkOf(kScreen);
     const auto screen = openScreenPastNotices(w);
     ASSERT_TRUE(screen);
@@ -52,12 +58,19 @@ TEST_F(DatabaseWait, ASaveWaitingForAnotherProgramShowsItsWaitAndGivenUpKeepsThe
         desktop_.key("ctrl+s", 5);
         const auto waiting = program_.waitForSnapshot([](const Snapshot& s) { return giveUp(s); });
         ASSERT_TRUE(waiting) << "no wait with Give up";
+        const QString said = ofTheWait(*waiting, "lblMsg")->text;
+        EXPECT_TRUE(said.contains("Escape gives up.")) << said.toStdString();
         desktop_.click(close);
         desktop_.key("3", 5);
         ASSERT_TRUE(waitFor([&] { return program_.linesOf("beep", journaled) == 1; }))
             << "the click in the wait was not dropped with one beep";
-        if (c.giveUp) {
-            desktop_.click(giveUp(*waiting)->rect.center());
+        if (c.way == Escape) {
+            ASSERT_TRUE(waitFor([&] { return program_.linesOf("keys", journaled) == 1; }))
+                << "the journal never said that Escape gives up";
+            desktop_.key("Escape", 5);
+        }
+        if (c.way != LetGo) {
+            if (c.way == Click) desktop_.click(giveUp(*waiting)->rect.center());
             const auto told = program_.waitForBox("not saved", boxes);
             ASSERT_TRUE(told) << "no box says the record was not saved";
             EXPECT_EQ(program_.boxes().size(), boxes + 1) << "another box came";

@@ -233,8 +233,9 @@ class WindowSystemKeys {
         QByteArray event;
         event.append(reinterpret_cast<const char*>(&key), sizeof key);
         event.append(reinterpret_cast<const char*>(&modifiers), sizeof modifiers);
+        const bool escape = press && key == Qt::Key_Escape && modifiers == Qt::NoModifier;
         const forms::focus::GivenKey given{&window, press, event, plain(press, key, modifiers),
-                                           time};
+                                           time,    escape};
         if (!forms::focus::keyGiven(given)) toToolkit(*state_, window, given);
     }
     static void toToolkit(State& st, QWidget& window, const forms::focus::GivenKey& given) {

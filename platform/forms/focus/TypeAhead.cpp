@@ -130,6 +130,10 @@ class Queue : public QObject {
     bool scheduled = false;
     qint64 noticeEnded = 0;  // the window system's time of the last notice's hide (kNotYet: asked)
     quint64 noticeHid = 0;   // and the queue's count as it hid
+    std::function<void()> giveUp;    // the notice's way out (offerGiveUp)
+    qint64 giveUpFrom = 0;           // the window system's time it was offered at (kNotYet: asked)
+    quint64 giveUpOffered = 0;       // and the queue's count then
+    QPointer<QWidget> giveUpNotice;  // its notice, until the journal says Escape gives up
 
     Queue() {
         bound.setSingleShot(true);
@@ -466,9 +470,13 @@ Verdict verdict(Held& h) {
     return {State::Coming};
 }
 
-// The journal says when each box shown takes the keys that answer it, once it is mapped.
+// The journal says when each box shown takes the keys that answer it, once it is mapped, and
+// when Escape gives up the notice's wait.
 void journalBoxes() {
-    std::erase_if(queue().boxesNotReady, [](const QPointer<QWidget>& box) {
+    Queue& q = queue();
+    if (q.giveUpNotice && q.giveUpFrom != kNotYet && !waitsUntil(q.giveUpFrom + kBoxReadyMs))
+        journalShown("keys", std::exchange(q.giveUpNotice, nullptr)->windowTitle(), QString());
+    std::erase_if(q.boxesNotReady, [](const QPointer<QWidget>& box) {
         if (!box || !box->isVisible()) return true;
         if (!boxTakesKeys(box)) {
             waitsUntil(mappedAt(box) + kBoxReadyMs);  // looked at again then
@@ -648,6 +656,11 @@ bool keyGiven(const GivenKey& key) {
     Queue& q = queue();
     Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeUp()};
     if (h.key.time == 0) h.key.time = now();
+    if (key.escape && q.giveUp && noticeUp() && h.key.time - q.giveUpFrom >= kBoxReadyMs) {
+        qCDebug(lcKeys) << "Escape gave up the wait";
+        q.giveUp();
+        return true;
+    }
     if (duringKeysDropped(h.key.time)) {
         drop(nullptr, "struck during a wait", key.press, h.key.time, q.spellSince[kKeysDropped]);
         return true;
@@ -807,6 +820,13 @@ void spellEnds(SpellKind kind) {
     // Until the window system's time now, as it answers (the keys of the span come out first).
     if (kind == kKeysDropped) timeTheEnd(q.dropUntil, q.spellSince[kind]);
     Queue::deliverSoon();
+}
+
+void offerGiveUp(QWidget* notice, std::function<void()> giveUp) {
+    Queue& q = queue();
+    q.giveUp = notice ? std::move(giveUp) : nullptr;
+    q.giveUpNotice = notice;
+    timeTheEnd(q.giveUpFrom, q.giveUpOffered = ++q.clock);
 }
 
 int heldKeyCount() {

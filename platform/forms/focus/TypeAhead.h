@@ -77,13 +77,15 @@ namespace forms::focus {
 // A key as the window system gives it, to the top-level window `to` (nullptr: not the program's).
 // `plain`: it neither acts as a shortcut nor changes which window takes the keys (a character but
 // a space, Tab, an arrow, Backspace, Delete, Home, End, Shift or Ctrl alone, with no Ctrl, Alt or
-// logo key held; a release but Alt's or the logo key's).
+// logo key held; a release but Alt's or the logo key's). `escape`: a press of Escape with no
+// Shift, Ctrl, Alt or logo key held.
 struct GivenKey {
     QPointer<QWidget> to;
     bool press = true;
     QByteArray event;
     bool plain = false;
     qint64 time = 0;  // the window system's time of the key, ms (0: not known, taken as now)
+    bool escape = false;
 };
 
 // The window system beneath the queue: X11Input on X, a test elsewhere. Any part may be empty.
@@ -199,6 +201,13 @@ using KeysDropped = Spell<kKeysDropped>;
 // While one lives, the first window the program opens or shows is raised on its own, a box as far
 // as the keys go: a window shown after a wait the program announced (a print run's Status window).
 using RaisedOnItsOwn = Spell<kRaisedOnItsOwn>;
+
+// From now on `notice` offers a way out of its wait, `giveUp` (Give up, in a wait for another
+// program's lock); nullptr: no notice does. Escape struck while a notice shows, from kBoxReadyMs
+// after the offer by the window system's times, calls it, as the click on Give up does, and goes
+// no further; any other key, and Escape struck sooner, is held as under any notice. The journal
+// says when Escape gives up, as it says when a box takes the keys that answer it.
+void offerGiveUp(QWidget* notice, std::function<void()> giveUp);
 
 // How long after its map a box takes the keys that answer it.
 constexpr int kBoxReadyMs = 250;

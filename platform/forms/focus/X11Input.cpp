@@ -98,7 +98,8 @@ class Reader : public QAbstractNativeEventFilter {
                 pressedOn_ = 0;
                 return keyGiven({QWidget::find(key->event), kind == XCB_KEY_PRESS,
                                  QByteArray(reinterpret_cast<const char*>(key), sizeof *key),
-                                 plain(*key, kind == XCB_KEY_PRESS), told(key->time)});
+                                 plain(*key, kind == XCB_KEY_PRESS), told(key->time),
+                                 kind == XCB_KEY_PRESS && escape(*key)});
             }
             case XCB_BUTTON_PRESS: {
                 const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(event);
@@ -360,6 +361,14 @@ class Reader : public QAbstractNativeEventFilter {
         if (std::find(std::begin(kMoves), std::end(kMoves), sym) != std::end(kMoves)) return true;
         // The keypad's figures and signs (with NumLock off, its moves), not its Enter.
         return sym >= 0xff95 && sym <= 0xffb9;
+    }
+
+    // Escape alone (GivenKey): no Shift, Ctrl, Alt or logo key held.
+    bool escape(const xcb_key_press_event_t& key) const {
+        const size_t at = size_t(key.detail) - firstKeycode_;
+        constexpr uint16_t kHeld =
+            XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+        return at < keysyms_.size() && keysyms_[at] == 0xff1b && !(key.state & kHeld);
     }
 
     // The window manager's state of `window` holds "demands attention" (asked as the queue asks).
