@@ -1,13 +1,10 @@
 #include "report/Printing.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,7 +13,6 @@
 #include <QPrinterInfo>
 #include <QStorageInfo>
 #include <QTemporaryFile>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -30,13 +26,11 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "files/WorkFile.h"
 #include "forms/Application.h"
 #include "forms/Presenter.h"
-#include "forms/focus/TypeAhead.h"
 #include "report/DataReport.h"
 #include "report/PrintDialogs.h"
 #include "report/PrintSystem.h"

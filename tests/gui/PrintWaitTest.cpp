@@ -92,6 +92,17 @@ class PrintWait : public DesktopWalk {
         ASSERT_TRUE(desktop_.waitActive(dialog->id));
     }
 
+    // The driver's description is fetched by the program's own questions first, then by the
+    // toolkit as it makes the printer: from now on the print system stops at that one (`fetched`
+    // counts them), until the relay is told otherwise.
+    void stopAtTheToolkitsDriverDescription(std::atomic<int>& fetched) {
+        printer_.relay().setBefore([this, &fetched](std::string_view request) {
+            if (request.starts_with("GET ") && request.find(".ppd ") != std::string_view::npos &&
+                ++fetched == 2)
+                printer_.scheduler().hold(true);
+        });
+    }
+
     // How many files `folder` holds (0: none, or no folder).
     static size_t filesIn(const std::filesystem::path& folder) {
         std::error_code ec;
@@ -451,14 +462,8 @@ TEST_F(PrintWait,
     const std::filesystem::path printouts = program_.folder() / "Printouts";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The driver's description is fetched by the program's own questions first, then by the
-        // toolkit as it makes the printer: the print system stops at that one.
         std::atomic<int> fetched{0};
-        printer_.relay().setBefore([&](std::string_view request) {
-            if (request.starts_with("GET ") && request.find(".ppd ") != std::string_view::npos &&
-                ++fetched == 2)
-                printer_.scheduler().hold(true);
-        });
+        stopAtTheToolkitsDriverDescription(fetched);
         const size_t journaled = program_.journal().size();
         const size_t boxes = program_.boxes().size();
         const size_t saved = filesIn(printouts);
@@ -534,14 +539,8 @@ TEST_F(PrintWait, PrinterSetupWithThePrintSystemStoppingShowsItsWaitAndDropsKeys
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(desktop_.waitActive(main->id));
-        // The driver's description is fetched by the program's own questions first, then by the
-        // toolkit as it makes the printer: the print system stops at that one.
         std::atomic<int> fetched{0};
-        printer_.relay().setBefore([&](std::string_view request) {
-            if (request.starts_with("GET ") && request.find(".ppd ") != std::string_view::npos &&
-                ++fetched == 2)
-                printer_.scheduler().hold(true);
-        });
+        stopAtTheToolkitsDriverDescription(fetched);
         if (c.atOnce) ASSERT_TRUE(printer_.scheduler().hold(true));
         const size_t journaled = program_.journal().size();
         const size_t boxes = program_.boxes().size();

@@ -17,7 +17,9 @@
 #include <QPrinterInfo>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrintSystemFixture.h"
@@ -56,6 +58,25 @@ class PrintDialog : public PrintSystem {
         std::atomic<int> left{0};
         QDeadlineTimer giveUp{QDeadlineTimer::Forever};
     };
+    // Runs `call`; meanwhile, every hundredth of a second, `look`, and `act` on the print dialog
+    // the first time one is up (on a timer of its own: `look` goes on while `act` waits). True
+    // when one was.
+    static bool withTheDialog(const std::function<void()>& call, const std::function<void()>& look,
+                              const std::function<void(QPrintDialog&)>& act) {
+        bool up = false;
+        QTimer looking, acting;
+        looking.setInterval(10);
+        acting.setInterval(10);
+        QObject::connect(&looking, &QTimer::timeout, look);
+        QObject::connect(&acting, &QTimer::timeout, [&] {
+            QPrintDialog* dialog = dialogUp();
+            if (dialog && !std::exchange(up, true)) act(*dialog);
+        });
+        looking.start();
+        acting.start();
+        call();
+        return up;
+    }
     static void freeze(rwtest::SchedulerProxy& proxy, Freeze& f, int op, int answered) {
         f.left = answered;
         proxy.setHook([&f, op](int asked) {
@@ -123,34 +144,25 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
         // saved yet), in the dialog or before it opens.
         bool done = false, waitShown = false;
         QString kept;
-        QTimer look, drive;
-        look.setInterval(10);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            const app::frmWait* wait = app::frmWait::Existing();
-            const bool inDialog = dialogUp() && done;
-            if (frozen.holding && wait && wait->isVisible() &&
-                inDialog == (c.clerk != Clerk::Opens) && printouts().isEmpty())
-                waitShown = true;
-        });
-        look.start();
-        drive.setInterval(10);
-        QObject::connect(&drive, &QTimer::timeout, [&] {
-            QPrintDialog* dialog = dialogUp();
-            if (!dialog || done) return;
-            done = true;
-            frozen.stepped = true;
-            if (c.clerk == Clerk::Opens) return dialog->reject();
-            if (c.clerk == Clerk::Prints) return dialog->accept();
-            auto* list = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-            ASSERT_TRUE(list);
-            list->setCurrentIndex(list->findText(QStringLiteral("second")));
-            kept = list->currentText();
-            dialog->reject();
-        });
-        drive.start();
-        printScreen(Screen{}, false);
-        drive.stop();
-        look.stop();
+        withTheDialog([] { printScreen(Screen{}, false); },
+                      [&] {
+                          const app::frmWait* wait = app::frmWait::Existing();
+                          const bool inDialog = dialogUp() && done;
+                          if (frozen.holding && wait && wait->isVisible() &&
+                              inDialog == (c.clerk != Clerk::Opens) && printouts().isEmpty())
+                              waitShown = true;
+                      },
+                      [&](QPrintDialog& dialog) {
+                          done = true;
+                          frozen.stepped = true;
+                          if (c.clerk == Clerk::Opens) return dialog.reject();
+                          if (c.clerk == Clerk::Prints) return dialog.accept();
+                          auto* list = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+                          ASSERT_TRUE(list);
+                          list->setCurrentIndex(list->findText(QStringLiteral("second")));
+                          kept = list->currentText();
+                          dialog.reject();
+                      });
         proxy.setHook({});
 
         EXPECT_EQ(done, c.clerk != Clerk::Opens) << "the dialog showed: " << done;
@@ -224,41 +236,32 @@ TEST_F(PrintDialog, PrinterSetupsQuestionsAreBoundAsAPrintsDialogsAndAnUnanswere
         if (!c.told.empty()) presenter_.answerMsgBox(forms::vbOK);
         // What the clerk does in the dialog, and whether the program's wait showed while a
         // question went unanswered and Printer Setup still waited for it (nothing said yet).
-        bool done = false, waitShown = false;
+        bool waitShown = false;
         QString kept;
-        QTimer look, drive;
-        look.setInterval(10);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            const app::frmWait* wait = app::frmWait::Existing();
-            if (frozen.holding && wait && wait->isVisible() &&
-                wait->lblMsg->Caption() == QLatin1String(app::kPrintSystemWait) &&
-                presenter_.messages().size() == messages)
-                waitShown = true;
-        });
-        look.start();
-        drive.setInterval(10);
-        QObject::connect(&drive, &QTimer::timeout, [&] {
-            QPrintDialog* dialog = dialogUp();
-            if (!dialog || done) return;
-            done = true;
-            frozen.stepped = true;
-            EXPECT_EQ(dialog->windowTitle().toStdString(), "Printer Setup");
-            if (c.clerk == Clerk::Opens) return dialog->reject();
-            if (c.clerk == Clerk::TakesOK) return dialog->accept();
-            auto* list = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-            ASSERT_TRUE(list);
-            list->setCurrentIndex(list->findText(QStringLiteral("second")));
-            kept = list->currentText();
-            if (c.clerk == Clerk::ChoosesAndTakesOK) return dialog->accept();
-            dialog->reject();
-        });
-        drive.start();
-        app::ShowPrinterSetup();
-        drive.stop();
-        look.stop();
+        const bool shown =
+            withTheDialog([] { app::ShowPrinterSetup(); },
+                          [&] {
+                              const app::frmWait* wait = app::frmWait::Existing();
+                              if (frozen.holding && wait && wait->isVisible() &&
+                                  wait->lblMsg->Caption() == QLatin1String(app::kPrintSystemWait) &&
+                                  presenter_.messages().size() == messages)
+                                  waitShown = true;
+                          },
+                          [&](QPrintDialog& dialog) {
+                              frozen.stepped = true;
+                              EXPECT_EQ(dialog.windowTitle().toStdString(), "Printer Setup");
+                              if (c.clerk == Clerk::Opens) return dialog.reject();
+                              if (c.clerk == Clerk::TakesOK) return dialog.accept();
+                              auto* list = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+                              ASSERT_TRUE(list);
+                              list->setCurrentIndex(list->findText(QStringLiteral("second")));
+                              kept = list->currentText();
+                              if (c.clerk == Clerk::ChoosesAndTakesOK) return dialog.accept();
+                              dialog.reject();
+                          });
         proxy.setHook({});
 
-        EXPECT_EQ(done, c.clerk != Clerk::Opens) << "the dialog showed: " << done;
+        EXPECT_EQ(shown, c.clerk != Clerk::Opens) << "the dialog showed: " << shown;
         EXPECT_EQ(presenter_.pending(), 0u);
         std::vector<std::string> said = presenter_.messages();
         said.erase(said.begin(), said.begin() + long(messages));
