@@ -397,6 +397,23 @@ TEST_F(PrintDialog, TheToolkitsQuestionsEndAtTheBoundAndLibcupsConnectsAnewAfter
         EXPECT_EQ(proxy.connections(), before + 1) << "the bound's connection was kept";
     }
 
+    // The program hears of a question held from its first fifth of a second on, so that its wait
+    // shows within a second: also while libcups waits a second for a first answer to the request
+    // before it reads the answer, here longer than the whole bound.
+    {
+        int heard = 0;
+        stopsAt = kGetPrinterAttributes;
+        {
+            const report::printsystem::DefaultConnectionBound bound(QDeadlineTimer(900),
+                                                                    [&] { ++heard; });
+            EXPECT_FALSE(named());
+            EXPECT_TRUE(bound.waitedOut());
+        }
+        EXPECT_GT(heard, 0) << "the program did not hear of the held question within its bound";
+        stopsAt = 0;
+        stopped = false;
+    }
+
     // Past the bound libcups makes no connection, so asks nothing, not even for the list of
     // printers, which it would look for on the network for seconds besides.
     const std::function<bool()> listed = [] {
