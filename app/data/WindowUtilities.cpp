@@ -5,11 +5,9 @@
 
 #include <QApplication>
 
-#include "app/data/frmWait.h"
 #include "forms/Application.h"
 #include "forms/Screen.h"
 #include "forms/focus/PageFocus.h"
-#include "report/Printing.h"
 #include "vb/Procedure.h"
 #include "win/Printers.h"
 
@@ -51,16 +49,8 @@ void MySendKeyForm() {
 
 void ShowPrinterSetup() {
     vb::Procedure proc("modMain", "ShowPrinterSetup");
-    QString unreachable;
-    proc.step([&] {
-        const PrintSystemWait wait;
-        unreachable = report::PrintSystemProblem();
-    });
-    // Without a print system the dialog would offer nothing to choose: say why instead.
-    if (!unreachable.isEmpty()) {
-        proc.step([&] { report::ShowPrintSystemProblem(unreachable); });
-        return;
-    }
+    // Without a print system that has a printer to offer, the dialog says why instead of opening
+    // (report::PrinterSetupDialog).
     proc.step([&] { win::ShowPrinterSetup(QApplication::activeWindow()); });
 }
 

@@ -44,4 +44,9 @@ void InstallPrintServices() {
     report::setJobWaitNotice(ShowPrintJobWait);
 }
 
+void RunPrinterSetupDialog(QWidget* parent, const win::PrintDialogParts& parts) {
+    report::PrinterSetupDialog(parent, parts,
+                               [] { return std::make_shared<PrintWaitNotice>(kPrintSystemWait); });
+}
+
 }  // namespace app

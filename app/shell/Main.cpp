@@ -21,6 +21,7 @@
 #include "app/data/frmWait.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/export/ExportRun.h"
+#include "app/print/PrintServices.h"
 #include "app/shell/DamagedAtWork.h"
 #include "app/shell/Refusals.h"
 #include "app/shell/Settings.h"
@@ -455,11 +456,13 @@ StartResult Main(const StartOptions& options) {
     forms::installErrorHandler(std::move(handler));
     // Printer Setup and help take their place among the program's windows through the window
     // level, which the layer that shows them cannot reach; help is placed by the windows' frames
-    // as the window layer reads them, and read as the program's shown text is.
+    // as the window layer reads them, and read as the program's shown text is; Printer Setup's
+    // dialog is made and run as the program's own print dialog is.
     win::SetDialogLevel({[](QDialog& dialog) { return forms::focus::runDialog(dialog); },
                          [](QWidget& window) { forms::focus::expectWindow(&window); },
                          [](const QWidget& window) { return forms::windowFrame(window); },
-                         [](QTextEdit& text) { forms::readAsDocument(&text); }});
+                         [](QTextEdit& text) { forms::readAsDocument(&text); },
+                         RunPrinterSetupDialog});
 
     vb::Procedure proc("modMain", "Main");
     auto step = [&](const std::function<void()>& body) {

@@ -221,10 +221,11 @@ class PrintDialog : public QPrintDialog {
 
 }  // namespace
 
-bool QtPresenter::printerDialog(QPrinter& printer, const PrintDialogGuard& guard) {
+bool runPrintDialog(QPrinter& printer, const PrintDialogGuard& guard,
+                    const std::function<void(QPrintDialog& dialog)>& shape, QWidget* owner) {
     // Made, the dialog lists the printers and reads the one it opens on.
     std::optional<PrintDialog> dialog;
-    const auto make = [&] { dialog.emplace(printer, focus::ownerWindow(), guard); };
+    const auto make = [&] { dialog.emplace(printer, owner ? owner : focus::ownerWindow(), guard); };
     if (guard.ask) {
         const bool answered = guard.ask(PrintDialogGuard::Step::Open, printer.printerName(), make);
         if (guard.back) guard.back();
@@ -233,10 +234,16 @@ bool QtPresenter::printerDialog(QPrinter& printer, const PrintDialogGuard& guard
         make();
     }
     if (!dialog) return false;
+    if (shape) shape(*dialog);
+    return focus::runDialog(*dialog) == QDialog::Accepted;
+}
+
+bool QtPresenter::printerDialog(QPrinter& printer, const PrintDialogGuard& guard) {
     // Copies with collation and the options pane only: no file, no page range, and no page
     // setup (the report's own paper and orientation would overrule it).
-    dialog->setOptions(QAbstractPrintDialog::PrintCollateCopies);
-    return focus::runDialog(*dialog) == QDialog::Accepted;
+    return runPrintDialog(printer, guard, [](QPrintDialog& dialog) {
+        dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);
+    });
 }
 
 void QtPresenter::showModal(Form& form) {

@@ -302,6 +302,7 @@ using Connect = http_t* (*)(const char*, int, http_addrlist_t*, int, http_encryp
 using Reconnect = int (*)(http_t*, int, int*);
 using Dests = int (*)(http_t*, cups_dest_t**);
 using Enumerate = int (*)(unsigned, int, int*, cups_ptype_t, cups_ptype_t, cups_dest_cb_t, void*);
+using Wait = int (*)(http_t*, int, int);
 
 Connect libcupsConnect() {
     static const Connect connect = libcups<Connect>("httpConnect2");
@@ -334,7 +335,10 @@ int withinTheBound(int msec) {
 // server), connects within the bound and waits within it; its look for printers besides the print
 // system's (the network it browses for a second or more when the print system has not answered
 // about a printer, and as it lists them) is cut to what is left of the bound; and once the bound
-// has passed none of these is made. Elsewhere they are libcups's, untouched.
+// has passed none of these is made; and its waits for a connection to have something to read
+// (the second it gives a request's first answer before it sends the rest) look at the bound, and
+// call its `waiting`, every fifth of a second, as its waits for an answer do. Elsewhere they are
+// libcups's, untouched.
 extern "C" __attribute__((visibility("default"))) http_t* httpConnect2(
     const char* host, int port, http_addrlist_t* addrlist, int family, http_encryption_t encryption,
     int blocking, int msec, int* cancel) {
@@ -373,6 +377,21 @@ extern "C" __attribute__((visibility("default"))) int cupsEnumDests(unsigned fla
     static const Enumerate own = libcups<Enumerate>("cupsEnumDests");
     if (!own || pastTheBound()) return 0;
     return own(flags, withinTheBound(msec), cancel, type, mask, cb, user_data);
+}
+
+extern "C" __attribute__((visibility("default"))) int _httpWait(http_t* http, int msec,
+                                                                int usessl) {
+    using namespace report::printsystem;
+    static const Wait own = libcups<Wait>("_httpWait");
+    if (!own) return 0;
+    if (threadBound.live == 0) return own(http, msec, usessl);
+    constexpr int kLookEvery = 200;  // ms, as libcups looks while it waits for an answer
+    for (int left = msec;;) {
+        const int slice = left < 0 ? kLookEvery : std::min(left, kLookEvery);
+        if (own(http, withinTheBound(slice), usessl)) return 1;
+        if ((left >= 0 && (left -= slice) <= 0) || pastTheBound()) return 0;
+        if (threadBound.waiting) threadBound.waiting();
+    }
 }
 
 namespace report::printsystem {

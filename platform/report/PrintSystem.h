@@ -143,14 +143,15 @@ class Session {
 // is fetched on one of its own), which connect within the deadline too; its look for printers on
 // the network (a second or more, as it lists them or finds a printer the print system did not
 // answer about) is cut to the deadline, and once it has passed nothing more is asked. `waiting`,
-// when given, is called every fifth of a second a question waits meanwhile, on this thread inside
-// libcups's wait: it may let the windows paint (the program's wait without input), never ask the
-// print system. It leans on libcups (checked on libcups 2.4.2, Debian's 2.4.2-3+deb12u11, under
-// Qt 6.4.2): on its own _cupsConnect, the connection of those calls, which is taken as the bound
-// begins and never kept, since libcups frees it when it finds it closed and makes another; and on
-// its own calls to httpConnect2, httpReconnect2, cupsGetDests2 and cupsEnumDests going through
-// the process's symbols, where the program's stand before libcups's, bounded on a thread with a
-// bound and libcups's own elsewhere. As it ends, the connection libcups keeps then, whichever it
+// when given, is called every fifth of a second a question waits meanwhile (from its first fifth:
+// also while libcups waits a second for a request's first answer before it sends the rest), on
+// this thread inside libcups's wait: it may let the windows paint (the program's wait without
+// input), never ask the print system. It leans on libcups (checked on libcups 2.4.2, Debian's
+// 2.4.2-3+deb12u11, under Qt 6.4.2): on its own _cupsConnect, the connection of those calls, which
+// is taken as the bound begins and never kept, since libcups frees it when it finds it closed and
+// makes another; and on its own calls to httpConnect2, httpReconnect2, cupsGetDests2,
+// cupsEnumDests and _httpWait going through the process's symbols, where the program's stand
+// before libcups's, bounded on a thread with a bound and libcups's own elsewhere. As it ends, the connection libcups keeps then, whichever it
 // is, is closed, so that libcups's next call connects anew in its own state (a connection's wait
 // cannot be set back to none). Where libcups lacks _cupsConnect or its calls do not reach the
 // program's, available() is false and the calls keep libcups's waits. Nothing else on the thread

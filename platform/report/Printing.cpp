@@ -1,13 +1,10 @@
 #include "report/Printing.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,7 +13,6 @@
 #include <QPrinterInfo>
 #include <QStorageInfo>
 #include <QTemporaryFile>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -30,14 +26,13 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "files/WorkFile.h"
 #include "forms/Application.h"
 #include "forms/Presenter.h"
-#include "forms/focus/TypeAhead.h"
 #include "report/DataReport.h"
+#include "report/PrintDialogs.h"
 #include "report/PrintSystem.h"
 #include "win/Printers.h"
 
@@ -159,9 +154,6 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes) {
 
 namespace {
 
-constexpr const char* kStoppedAnswering = "the print system stopped answering";
-constexpr const char* kCannotBeReached = "the print system cannot be reached";
-
 // A job of the open runs that was under way when its print returned; `doc` names its document.
 struct RunJob {
     QString doc;
@@ -198,38 +190,6 @@ void noteWait(const printsystem::Session& session) {
 // stopped answering, in every line alike.
 void joinRun(printsystem::Session& session) {
     if (runState().depth > 0 && runState().answered) session.answeredBefore();
-}
-
-// Printer Setup only asks whether the print system has a printer: it answers within five
-// seconds, the question's four and the fifth of a second in which each wait of the print
-// system's library looks at the deadline again.
-constexpr std::chrono::milliseconds kQuestionWait{4000};
-
-// How long the print dialog's question to the print system goes without the wait's notice: one
-// that answers at once shows none (choosing another printer is no print yet).
-constexpr int kDialogAskShownMs = 300;
-
-// Runs the print system's part of a print off the window's thread, in the program's one wait
-// without input: the windows keep painting meanwhile, take no input and show the hourglass. The
-// work bounds its own wait.
-template <class F>
-auto inBusySpell(F work) -> decltype(work()) {
-    if (!QCoreApplication::instance()) return work();
-    std::optional<decltype(work())> result;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        result.emplace(work());
-        done = true;
-        // Wakes the wait.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-    });
-    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    forms::waitWithoutInput(-1, [&] { return done.load(); });
-    worker.join();
-    if (cursor) QGuiApplication::restoreOverrideCursor();
-    return std::move(*result);
 }
 
 // `o` says why no printer takes the document.
@@ -612,53 +572,45 @@ PrintOutcome printStraight(const Document& doc, PrintOutcome o, bool follow) {
     return outcomeOf(doc, a.o, a.x, follow);
 }
 
-// A print with the print dialog. The toolkit asks the print system with no bound of its own
-// (about the printer as the printer object and the dialog are made on it, as Print is taken and
-// as another printer is chosen): each time, the print asks it the same first, within its own
-// bound, and lets the toolkit ask only within that bound too. A print system that does not
-// answer is not left to the toolkit: as the dialog opens and on Print the report is saved as a
-// PDF file; another printer chosen is not taken, and the clerk is told, the dialog theirs again
-// on the printer it had. The wait shows once the print system keeps it waiting, and from Print
-// on it lasts until the print is over. From Print... until the dialog is the clerk's, while the
-// print asks its own questions and while the wait shows, what is struck is dropped at once (one
-// beep), never given to the dialog or to the preview after.
+// A print with the print dialog, its questions to the print system guarded as GuardedDialog
+// says (PrintDialogs.h), each within the print's bound. A print system that does not answer as
+// the dialog opens or on Print has the report saved as a PDF file. From Print on the wait lasts
+// until the print is over. From Print... until the dialog is the clerk's, while the print asks its
+// own questions and while the wait shows, what is struck is dropped at once (one beep), never
+// given to the dialog or to the preview after.
 class DialogPrint {
   public:
-    using Step = forms::PrintDialogGuard::Step;
+    using Step = GuardedDialog::Step;
 
     DialogPrint(const Document& doc, PrintOutcome o, bool follow)
         : doc_(doc),
           follow_(follow),
           session_(QDeadlineTimer(printsystem::waitBudget())),
-          o_(std::move(o)) {
+          o_(std::move(o)),
+          dialog_(
+              session_, dialogPrintWaits,
+              [](Step) { return QDeadlineTimer(printsystem::waitBudget()); },
+              [this] { noteWait(session_); }) {
         joinRun(session_);
         options_ = win::PrinterJobOptions();
     }
 
     PrintOutcome run() {
-        dropped_.emplace();
+        dialog_.dropKeys();
         if (!pickThePrinter()) return save(doc_, o_, nullptr);
-        forms::PrintDialogGuard guard;
-        guard.ask = [this](Step step, const QString& name, const std::function<void()>& toolkit) {
-            return ask(step, name, toolkit);
-        };
-        guard.back = [this] {
-            wait_.reset();
-            dropped_.reset();
-        };
         // The dialog opens on the job's printer with Printer Setup's options; what the user
         // chooses there holds for this job only. The printer object is made on that printer
         // alone (made without one, it would read the default printer too).
         std::optional<QPrinter> chooser;
-        ask(Step::Open, printer_, [&] {
+        dialog_.ask(Step::Open, printer_, [&] {
             chooser.emplace(QPrinterInfo::printerInfo(printer_));
             win::ApplyJobOptions(*chooser, options_);
         });
-        if (!printAnswered_ || !chooser) return save(doc_, o_, nullptr);
-        const bool taken = forms::presenter().printerDialog(*chooser, guard);
+        if (!dialog_.answered() || !chooser) return unanswered();
+        const bool taken = forms::presenter().printerDialog(*chooser, dialog_.guard());
         // Saved only as the dialog opened or from Print, when the print system did not answer
         // then.
-        if (!printAnswered_) return save(doc_, o_, nullptr);
+        if (!dialog_.answered()) return unanswered();
         if (!taken) {
             o_.result = PrintOutcome::Result::Cancelled;
             return o_;
@@ -677,92 +629,12 @@ class DialogPrint {
         return !printer_.isEmpty();
     }
 
-    // PrintDialogGuard::ask.
-    bool ask(Step step, const QString& name, const std::function<void()>& toolkit) {
-        if (!dropped_) dropped_.emplace();
-        const QDeadlineTimer bound(printsystem::waitBudget());
-        session_.setDeadline(bound);
-        QString why;
-        // The printer the dialog had again, after a choice the print system stopped answering
-        // while the toolkit read it: the toolkit read it before, after the print's questions.
-        if (step == Step::Restore || askFirst(name, why)) {
-            if (letTheToolkitAsk(step, bound, toolkit)) return true;
-            why = QString::fromLatin1(kStoppedAnswering);
-        }
-        return refuse(step, name, why);
-    }
-
-    // What the toolkit will ask about the printer, asked first within the print's bound: true
-    // when the print system answered (a printer it has no longer is an answer too), else `why`
-    // not.
-    bool askFirst(const QString& name, QString& why) {
-        // One that answers at once shows no wait (choosing another printer is no print yet).
-        QTimer slow;
-        slow.setSingleShot(true);
-        QObject::connect(&slow, &QTimer::timeout, [this] {
-            if (!wait_) wait_ = dialogPrintWaits();
-        });
-        slow.start(kDialogAskShownMs);
-        const printsystem::PrinterState st = inBusySpell([&] {
-            printsystem::PrinterState state = session_.printerState(name);
-            // What the toolkit asks besides, by the connections it opens for it.
-            if (state.found) {
-                const QString unanswered = session_.askAsTheDialogDoes(name);
-                if (!unanswered.isEmpty()) {
-                    state.found = false;
-                    state.error = unanswered;
-                }
-            }
-            return state;
-        });
-        noteWait(session_);
-        why = st.error;
-        return st.found || st.gone;
-    }
-
-    // What the toolkit asks now holds the window's thread: it asks within the bound, and the
-    // wait shows from inside libcups's own once it lasts, the windows painting meanwhile. False
-    // when the print system did not answer it within the bound.
-    bool letTheToolkitAsk(Step step, QDeadlineTimer bound, const std::function<void()>& toolkit) {
-        // In the dialog its own checks of the choices (on Print) may ask the clerk, and its list
-        // of printers takes their keys: the keys are theirs until the wait shows.
-        if (step != Step::Open) dropped_.reset();
-        QElapsedTimer asking;
-        asking.start();
-        const printsystem::DefaultConnectionBound toolkitBound(bound, [&] {
-            if (!wait_ && asking.elapsed() >= kDialogAskShownMs) {
-                wait_ = dialogPrintWaits();
-                if (!dropped_) dropped_.emplace();
-            }
-            if (wait_) forms::waitWithoutInput(0);
-        });
-        toolkit();
-        if (toolkitBound.waitedOut()) return false;
-        if (step == Step::Open || step == Step::Print) {
-            printAnswered_ = true;
-            o_.unreachable = false;
-            o_.reason.clear();
-        }
-        return true;
-    }
-
-    // The print system did not answer about the printer `name` (`why`): false, as the guard
-    // answers then.
-    bool refuse(Step step, const QString& name, const QString& why) {
-        // The dialog ends, cancelled: the choice's refusal told the clerk why.
-        if (step == Step::Restore) return false;
-        // Unanswered, these end the print: the report is saved as a PDF file.
-        if (step == Step::Open || step == Step::Print) {
-            printAnswered_ = false;
-            o_.unreachable = true;
-            o_.reason = why;
-            return false;
-        }
-        dropped_.reset();
-        wait_.reset();
-        forms::MsgBox(QStringLiteral("The printer \"%1\" cannot be chosen now: %2.").arg(name, why),
-                      forms::vbExclamation);
-        return false;
+    // The print system did not answer as the dialog opened or on Print: the report is saved as a
+    // PDF file.
+    PrintOutcome unanswered() {
+        o_.unreachable = true;
+        o_.reason = dialog_.why();
+        return save(doc_, o_, nullptr);
     }
 
     // The job as the dialog left it, to the printer chosen there.
@@ -771,8 +643,8 @@ class DialogPrint {
             printer_ = chooser.printerName();
         options_ = win::JobOptionsOf(chooser);
         o_.printer = printer_;
-        if (!dropped_) dropped_.emplace();
-        if (!wait_) wait_ = dialogPrintWaits();
+        dialog_.dropKeys();
+        dialog_.showWait();
         const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc_, options_.reverse);
         if (!pdf || !pdf->seek(0)) return failed(o_, QStringLiteral("the pages could not be made"));
         printsystem::Job job = jobOf(doc_, printer_, options_);
@@ -790,9 +662,7 @@ class DialogPrint {
     win::JobOptions options_;
     PrintOutcome o_;
     QString printer_;
-    std::shared_ptr<void> wait_;
-    std::optional<forms::focus::KeysDropped> dropped_;
-    bool printAnswered_ = true;  // the print system answered as the dialog opened and on Print
+    GuardedDialog dialog_;
 };
 
 }  // namespace
@@ -902,28 +772,6 @@ bool AwaitsFollowing(const PrintOutcome& outcome) {
 PrintOutcome Followed(const PrintOutcome& outcome) {
     const RunJob* j = runJobOf(outcome);
     return j && j->followed ? j->o : outcome;
-}
-
-QString PrintSystemProblem() {
-    printsystem::Session session{
-        QDeadlineTimer(std::min(printsystem::waitBudget(), kQuestionWait))};
-    const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
-    if (system.reachable && !system.names.isEmpty()) return QString();
-    PrintOutcome o;
-    o.unreachable = !system.reachable;
-    o.reason = system.error;
-    return savedReason(o);
-}
-
-void ShowPrintSystemProblem(const QString& problem) {
-    PrintOutcome none;
-    const bool noPrinter = problem == savedReason(none);
-    forms::MsgBox(problem + QStringLiteral(": no printer can be chosen now. ") +
-                      (noPrinter ? QStringLiteral("Until one is installed, ")
-                                 : QStringLiteral("Until it answers, ")) +
-                      QStringLiteral("reports are saved as PDF files in\r\n") +
-                      QDir::toNativeSeparators(PrintoutFolder()),
-                  forms::vbInformation);
 }
 
 }  // namespace report

@@ -39,6 +39,11 @@
 
 class QIODevice;
 class QPdfWriter;
+class QWidget;
+
+namespace win {
+struct PrintDialogParts;
+}
 
 namespace report {
 
@@ -150,14 +155,22 @@ bool AwaitsFollowing(const PrintOutcome& outcome);
 // outcome the run did not follow comes back as it is.
 PrintOutcome Followed(const PrintOutcome& outcome);
 
-// Asks the print system whether it has a printer to offer (off the window's thread, within four
-// seconds, less when printsystem::waitBudget is shorter): "" when it has, else why not ("No
-// printer is installed", "The print system cannot be reached", "The print system stopped
-// answering").
-QString PrintSystemProblem();
-// Printer Setup's message when there is no printer to choose: why, and where reports go
+// Printer Setup's dialog (win::ShowPrinterSetup's `parts`, which the program runs through the
+// window level, win::DialogLevel::printDialog), over `parent`. It asks the print system first
+// whether it has a printer to offer, then about the printer the dialog opens on (Printer Setup's
+// choice while it is installed, else the default, else the first), and lets the toolkit ask as
+// a print's dialog does (GuardedDialog, PrintDialogs.h): the dialog opens, or the clerk is told
+// why not, within five seconds of the command whatever the print system does (four, less when
+// printsystem::waitBudget is shorter, and the fifth of a second in which libcups looks at the
+// deadline again), and each later step (another printer chosen, OK) within as long again. `wait`
+// makes the program's wait, shown once a question keeps it waiting; from the command until the
+// dialog is the clerk's, and while the wait shows, what is struck is dropped with one beep. A
+// print system that has no printer to offer, or does not answer as the dialog opens or on OK,
+// leaves the choice as it was and is said in one message: why ("No printer is installed", "The
+// print system cannot be reached", "The print system stopped answering") and where reports go
 // meanwhile.
-void ShowPrintSystemProblem(const QString& problem);
+void PrinterSetupDialog(QWidget* parent, const win::PrintDialogParts& parts,
+                        const std::function<std::shared_ptr<void>()>& wait);
 
 // ---- The outcome in the clerk's words (no line ends)
 

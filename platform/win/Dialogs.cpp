@@ -36,4 +36,10 @@ QRect WindowFrame(const QWidget& window) {
     return level().frame ? level().frame(window) : window.geometry();
 }
 
+bool RunPrintDialog(QWidget* parent, const PrintDialogParts& parts) {
+    if (!level().printDialog) return false;
+    level().printDialog(parent, parts);
+    return true;
+}
+
 }  // namespace win

@@ -88,12 +88,21 @@ bool SetPrinterOrientation(int orientation) {
     return true;
 }
 
-void ConfigurePrinter(QPrinter& printer) {
-    const QString name = CurrentPrinterName();
-    if (!name.isEmpty() && PrinterNames().contains(name)) printer.setPrinterName(name);
+namespace {
+
+// The orientation and the job options on a printer object already on its printer.
+void putJobSettings(QPrinter& printer) {
     printer.setPageOrientation(PrinterOrientation() == vbPRORLandscape ? QPageLayout::Landscape
                                                                        : QPageLayout::Portrait);
     ApplyJobOptions(printer, PrinterJobOptions());
+}
+
+}  // namespace
+
+void ConfigurePrinter(QPrinter& printer) {
+    const QString name = CurrentPrinterName();
+    if (!name.isEmpty() && PrinterNames().contains(name)) printer.setPrinterName(name);
+    putJobSettings(printer);
 }
 
 JobOptions PrinterJobOptions() {
@@ -194,21 +203,28 @@ void ShowPrinterSetup(QWidget* parent) {
         handler(parent);
         return;
     }
+    const PrintDialogParts setup{
+        putJobSettings,
+        [](QPrintDialog& dialog) {
+            dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+            dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+            // The dialog only chooses; nothing is printed from it.
+            if (auto* buttons =
+                    dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                    ok->setText(QStringLiteral("OK"));
+            }
+        },
+        TakePrinterSetup};
+    if (RunPrintDialog(parent, setup)) return;
     if (qEnvironmentVariableIsSet("ROLLWERK_TEST")) return;
 
     QPrinter printer(QPrinter::HighResolution);
     ConfigurePrinter(printer);
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    // The dialog only chooses; nothing is printed from it.
-    if (auto* buttons =
-            dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
-    }
+    setup.shape(dialog);
     if (RunDialog(dialog) != QDialog::Accepted) return;
-    TakePrinterSetup(printer);
+    setup.take(printer);
 }
 
 }  // namespace win

@@ -72,11 +72,14 @@ JobOptions JobOptionsOf(QPrinter& printer);
 void TakePrinterSetup(QPrinter& printer);
 
 // The printer setup dialog: the user picks the printer and its settings for the program's jobs.
-// A cancelled dialog changes nothing.
+// A cancelled dialog changes nothing. The program makes and runs it through the window level
+// (Dialogs.h, DialogLevel::printDialog), which asks the print system around the toolkit's
+// questions; without the level's way the toolkit's own dialog stands in.
 void ShowPrinterSetup(QWidget* parent = nullptr);
 
 // Puts a handler in place of the dialog (tests); an empty function restores the dialog. Without a
-// handler, a test run (ROLLWERK_TEST set) shows no dialog, so that no test waits on it.
+// handler or the level's way, a test run (ROLLWERK_TEST set) shows no dialog, so that no test
+// waits on it.
 void SetPrinterSetupHandler(std::function<void(QWidget*)> handler);
 
 }  // namespace win

@@ -10,6 +10,8 @@
 // whose print system freezes while it is up, or as the toolkit asks about the printer before it
 // opens, saves the report as a PDF file within that wait, the keys struck meanwhile dropped, and
 // with the print system answering, its printer chosen and its own checks are as they were.
+// Printer Setup's dialog waits for the print system as the preview's does, and says why it
+// offers no printer when it does not answer.
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,17 @@ class PrintWait : public DesktopWalk {
         dialog = desktop_.waitForWindow(QRegularExpression("^Print$"));
         ASSERT_TRUE(dialog) << "no print dialog";
         ASSERT_TRUE(desktop_.waitActive(dialog->id));
+    }
+
+    // The driver's description is fetched by the program's own questions first, then by the
+    // toolkit as it makes the printer: from now on the print system stops at that one (`fetched`
+    // counts them), until the relay is told otherwise.
+    void stopAtTheToolkitsDriverDescription(std::atomic<int>& fetched) {
+        printer_.relay().setBefore([this, &fetched](std::string_view request) {
+            if (request.starts_with("GET ") && request.find(".ppd ") != std::string_view::npos &&
+                ++fetched == 2)
+                printer_.scheduler().hold(true);
+        });
     }
 
     // How many files `folder` holds (0: none, or no folder).
@@ -449,14 +462,8 @@ TEST_F(PrintWait,
     const std::filesystem::path printouts = program_.folder() / "Printouts";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The driver's description is fetched by the program's own questions first, then by the
-        // toolkit as it makes the printer: the print system stops at that one.
         std::atomic<int> fetched{0};
-        printer_.relay().setBefore([&](std::string_view request) {
-            if (request.starts_with("GET ") && request.find(".ppd ") != std::string_view::npos &&
-                ++fetched == 2)
-                printer_.scheduler().hold(true);
-        });
+        stopAtTheToolkitsDriverDescription(fetched);
         const size_t journaled = program_.journal().size();
         const size_t boxes = program_.boxes().size();
         const size_t saved = filesIn(printouts);
@@ -503,6 +510,75 @@ TEST_F(PrintWait,
             << "the preview is not the clerk's again after its print";
         EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
         EXPECT_EQ(printer_.scheduler().jobs().size(), jobs) << "a job went to a printer";
+    }
+}
+
+// File > Printer Setup with the print system frozen from the command on, or stopping as the
+// toolkit fetches the printer's driver description, just after the program's own questions about
+// it were answered: the wait shows and says it waits for the print system, and Return and Escape
+// struck meanwhile, which would answer the dialog, are dropped with one beep. Frozen for good, the
+// wait ends within Printer Setup's bound with its message, why no printer can be chosen now, no
+// dialog shown; answering again before that, the dialog opens and is the clerk's, the keys struck
+// during the wait never given to it.
+TEST_F(PrintWait, PrinterSetupWithThePrintSystemStoppingShowsItsWaitAndDropsKeys) {
+    struct Case {
+        const char* name;
+        bool atOnce;        // frozen from the command (else at the toolkit's driver description)
+        bool answersAgain;  // the print system answers again once the keys are struck
+        const char* told;   // the message's beginning, frozen for good
+    };
+    const Case cases[] = {
+        {"frozen from the command", true, false,
+         "The print system cannot be reached: no printer can be chosen now."},
+        {"stopped as the toolkit asks, for good", false, false,
+         "The print system stopped answering: no printer can be chosen now."},
+        {"stopped as the toolkit asks, answering again", false, true, ""},
+    };
+    const auto main = mainWithTheScreenListed(walkOf(kScreen));
+    ASSERT_TRUE(main);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(desktop_.waitActive(main->id));
+        std::atomic<int> fetched{0};
+        stopAtTheToolkitsDriverDescription(fetched);
+        if (c.atOnce) ASSERT_TRUE(printer_.scheduler().hold(true));
+        const size_t journaled = program_.journal().size();
+        const size_t boxes = program_.boxes().size();
+        desktop_.key("alt+f u", 5);
+        const bool said = waitSaid("Waiting for the print system", journaled);
+        if (said) desktop_.key("Return Escape", 5);
+        std::optional<Box> box;
+        std::optional<Window> dialog;
+        if (!c.answersAgain && said) {
+            box = program_.waitForBox(c.told, boxes);
+        } else if (said) {
+            // The keys are the X server's before it answers again: struck during the wait.
+            EXPECT_TRUE(printer_.scheduler().hold(false));
+            dialog = desktop_.waitForWindow(QRegularExpression("^Printer Setup$"));
+        }
+        EXPECT_TRUE(printer_.scheduler().hold(false));
+        printer_.relay().setBefore({});
+        ASSERT_TRUE(said) << "the wait does not say it waits for the print system";
+        if (c.answersAgain) {
+            EXPECT_GE(fetched.load(), 2) << "the toolkit fetched no driver's description";
+            ASSERT_TRUE(dialog) << "no Printer Setup once the print system answered again";
+            ASSERT_TRUE(desktop_.waitActive(dialog->id));
+            EXPECT_TRUE(waitFor([&] { return program_.linesOf("beep", journaled) > 0; }))
+                << "the keys struck during the wait were not dropped with a beep";
+            EXPECT_TRUE(desktop_.exists(dialog->id)) << "a key struck during the wait closed it";
+            desktop_.key("Escape", 5);
+            EXPECT_TRUE(waitFor([&] { return !desktop_.exists(dialog->id); }))
+                << "the dialog does not take the clerk's keys";
+        } else {
+            ASSERT_TRUE(box) << "the wait did not end with the clerk told";
+            EXPECT_TRUE(box->text.startsWith(c.told)) << box->text.toStdString();
+            EXPECT_TRUE(desktop_.windows(QRegularExpression("^Printer Setup$")).empty())
+                << "Printer Setup's dialog showed";
+            ASSERT_TRUE(program_.answerBox(c.told, boxes));
+        }
+        EXPECT_TRUE(program_.waitActiveInProgram(main->id))
+            << "the main window is not the clerk's again after Printer Setup";
+        EXPECT_EQ(program_.linesOf("beep", journaled), 1u);
     }
 }
 

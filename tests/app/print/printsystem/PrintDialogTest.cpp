@@ -12,11 +12,14 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrintSystemFixture.h"
@@ -47,9 +50,45 @@ class PrintDialog : public PrintSystem {
         app::InstallPrintServices();
         report::printsystem::setWaitBudget(std::chrono::milliseconds(1500));
     }
-    // The print dialog up now, once.
-    static QPrintDialog* dialogUp() {
-        return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    // From the clerk's step on (`stepped`), the print system answers `answered` questions of the
+    // kind `op` and then none (held; let go a while later, so that a fault costs a wait, not the
+    // run); `holding` once it holds one.
+    struct Freeze {
+        std::atomic<bool> stepped{false}, holding{false};
+        std::atomic<int> left{0};
+        QDeadlineTimer giveUp{QDeadlineTimer::Forever};
+    };
+    // Runs `call`; meanwhile, every hundredth of a second, `look`, and `act` on the print dialog
+    // the first time one is up (on a timer of its own: `look` goes on while `act` waits). True
+    // when one was.
+    static bool withTheDialog(const std::function<void()>& call, const std::function<void()>& look,
+                              const std::function<void(QPrintDialog&)>& act) {
+        bool up = false;
+        QTimer looking, acting;
+        looking.setInterval(10);
+        acting.setInterval(10);
+        QObject::connect(&looking, &QTimer::timeout, look);
+        QObject::connect(&acting, &QTimer::timeout, [&] {
+            QPrintDialog* dialog = dialogUp();
+            if (dialog && !std::exchange(up, true)) act(*dialog);
+        });
+        looking.start();
+        acting.start();
+        call();
+        return up;
+    }
+    static void freeze(rwtest::SchedulerProxy& proxy, Freeze& f, int op, int answered) {
+        f.left = answered;
+        proxy.setHook([&f, op](int asked) {
+            if (!f.stepped || asked != op) return Step::Pass;
+            if (f.left > 0) {
+                --f.left;
+                return Step::Pass;
+            }
+            f.holding = true;
+            if (f.giveUp.isForever()) f.giveUp.setRemainingTime(15000);
+            return f.giveUp.hasExpired() ? Step::Pass : Step::Hold;
+        });
     }
 };
 
@@ -90,25 +129,12 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
         SCOPED_TRACE(c.name);
         for (const QString& f : printouts()) QFile::remove(temp_.filePath("Printouts/" + f));
         const size_t jobsBefore = jobs().size();
-        // From the step on, the print system answers `answered` questions of the kind and then
-        // none (held; let go a while later, so that a fault costs a wait, not the run).
-        std::atomic<bool> stepped{false}, holding{false};
-        std::atomic<int> left{c.answered};
-        QDeadlineTimer giveUp(QDeadlineTimer::Forever);
-        proxy.setHook([&](int op) {
-            if (!stepped || op != c.op) return Step::Pass;
-            if (left > 0) {
-                --left;
-                return Step::Pass;
-            }
-            holding = true;
-            if (giveUp.isForever()) giveUp.setRemainingTime(15000);
-            return giveUp.hasExpired() ? Step::Pass : Step::Hold;
-        });
+        Freeze frozen;
+        freeze(proxy, frozen, c.op, c.answered);
 
         ToolkitsPrintDialog presenter;
         presenter.answerModal([&](forms::Form& form) {
-            stepped = c.clerk == Clerk::Opens;
+            frozen.stepped = c.clerk == Clerk::Opens;
             dynamic_cast<report::PreviewWindow&>(form).Print();
             form.Hide();
         });
@@ -118,34 +144,25 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
         // saved yet), in the dialog or before it opens.
         bool done = false, waitShown = false;
         QString kept;
-        QTimer look, drive;
-        look.setInterval(10);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            const app::frmWait* wait = app::frmWait::Existing();
-            const bool inDialog = dialogUp() && done;
-            if (holding && wait && wait->isVisible() && inDialog == (c.clerk != Clerk::Opens) &&
-                printouts().isEmpty())
-                waitShown = true;
-        });
-        look.start();
-        drive.setInterval(10);
-        QObject::connect(&drive, &QTimer::timeout, [&] {
-            QPrintDialog* dialog = dialogUp();
-            if (!dialog || done) return;
-            done = true;
-            stepped = true;
-            if (c.clerk == Clerk::Opens) return dialog->reject();
-            if (c.clerk == Clerk::Prints) return dialog->accept();
-            auto* list = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-            ASSERT_TRUE(list);
-            list->setCurrentIndex(list->findText(QStringLiteral("second")));
-            kept = list->currentText();
-            dialog->reject();
-        });
-        drive.start();
-        printScreen(Screen{}, false);
-        drive.stop();
-        look.stop();
+        withTheDialog([] { printScreen(Screen{}, false); },
+                      [&] {
+                          const app::frmWait* wait = app::frmWait::Existing();
+                          const bool inDialog = dialogUp() && done;
+                          if (frozen.holding && wait && wait->isVisible() &&
+                              inDialog == (c.clerk != Clerk::Opens) && printouts().isEmpty())
+                              waitShown = true;
+                      },
+                      [&](QPrintDialog& dialog) {
+                          done = true;
+                          frozen.stepped = true;
+                          if (c.clerk == Clerk::Opens) return dialog.reject();
+                          if (c.clerk == Clerk::Prints) return dialog.accept();
+                          auto* list = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+                          ASSERT_TRUE(list);
+                          list->setCurrentIndex(list->findText(QStringLiteral("second")));
+                          kept = list->currentText();
+                          dialog.reject();
+                      });
         proxy.setHook({});
 
         EXPECT_EQ(done, c.clerk != Clerk::Opens) << "the dialog showed: " << done;
@@ -166,6 +183,95 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
                       "answering.");
             EXPECT_TRUE(printouts().isEmpty()) << "a report saved though Print was not taken";
         }
+    }
+}
+
+// Printer Setup's dialog over the same print system, as the program runs it: its questions, and
+// the toolkit's as the printer object and the dialog are made, on OK and as another printer is
+// chosen, are bounded alike. Unanswered as it opens or on OK, the wait shows while the question
+// waits and Printer Setup ends within the bound with its one message, why no printer can be
+// chosen now, nothing taken; another printer unanswered is not taken, as in a print's dialog; all
+// answered, OK takes the printer chosen.
+TEST_F(PrintDialog, PrinterSetupsQuestionsAreBoundAsAPrintsDialogsAndAnUnansweredOneIsSaid) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    printerSetupAsTheProgramRunsIt();
+    constexpr int kGetPrinters = 0x4002;
+    const std::string none =
+        ": no printer can be chosen now. Until it answers, reports are saved as PDF files in\r\n" +
+        QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString();
+    const std::string stopped = "The print system stopped answering" + none;
+    // What the clerk does: File > Printer Setup (the dialog opens, unless the print system stops
+    // answering first), OK in the dialog, or the printer "second" chosen in it (then Escape, or
+    // OK).
+    enum class Clerk { Opens, TakesOK, Chooses, ChoosesAndTakesOK };
+    struct Case {
+        const char* name;
+        Clerk clerk;
+        int op;             // the kind of question the print system stops answering (0: none)
+        int answered;       // how many of that kind it answers after the clerk's step
+        std::string told;   // the message ("": none)
+        const char* taken;  // the printer Printer Setup has chosen after
+    };
+    const Case cases[] = {
+        {"Printer Setup, unanswered at once", Clerk::Opens, kGetPrinters, 0,
+         "The print system cannot be reached" + none, ""},
+        {"Printer Setup, unanswered as the toolkit fetches the driver's description", Clerk::Opens,
+         kGetFile, 1, stopped, ""},
+        {"Printer Setup, unanswered as the toolkit makes the dialog", Clerk::Opens, kGetFile, 4,
+         stopped, ""},
+        {"OK, unanswered at once", Clerk::TakesOK, kGetPrinterAttributes, 0, stopped, ""},
+        {"OK, unanswered as the toolkit asks", Clerk::TakesOK, kGetPrinterAttributes, 3, stopped,
+         ""},
+        {"another printer, unanswered at once", Clerk::Chooses, kGetPrinterAttributes, 0,
+         "The printer \"second\" cannot be chosen now: the print system stopped answering.", ""},
+        {"another printer and OK, answered", Clerk::ChoosesAndTakesOK, 0, 0, "", "second"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPrinterSetup();
+        const size_t messages = presenter_.messages().size();
+        Freeze frozen;
+        frozen.stepped = c.clerk == Clerk::Opens;
+        freeze(proxy, frozen, c.op, c.answered);
+        if (!c.told.empty()) presenter_.answerMsgBox(forms::vbOK);
+        // What the clerk does in the dialog, and whether the program's wait showed while a
+        // question went unanswered and Printer Setup still waited for it (nothing said yet).
+        bool waitShown = false;
+        QString kept;
+        const bool shown =
+            withTheDialog([] { app::ShowPrinterSetup(); },
+                          [&] {
+                              const app::frmWait* wait = app::frmWait::Existing();
+                              if (frozen.holding && wait && wait->isVisible() &&
+                                  wait->lblMsg->Caption() == QLatin1String(app::kPrintSystemWait) &&
+                                  presenter_.messages().size() == messages)
+                                  waitShown = true;
+                          },
+                          [&](QPrintDialog& dialog) {
+                              frozen.stepped = true;
+                              EXPECT_EQ(dialog.windowTitle().toStdString(), "Printer Setup");
+                              if (c.clerk == Clerk::Opens) return dialog.reject();
+                              if (c.clerk == Clerk::TakesOK) return dialog.accept();
+                              auto* list = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+                              ASSERT_TRUE(list);
+                              list->setCurrentIndex(list->findText(QStringLiteral("second")));
+                              kept = list->currentText();
+                              if (c.clerk == Clerk::ChoosesAndTakesOK) return dialog.accept();
+                              dialog.reject();
+                          });
+        proxy.setHook({});
+
+        EXPECT_EQ(shown, c.clerk != Clerk::Opens) << "the dialog showed: " << shown;
+        EXPECT_EQ(presenter_.pending(), 0u);
+        std::vector<std::string> said = presenter_.messages();
+        said.erase(said.begin(), said.begin() + long(messages));
+        EXPECT_EQ(said,
+                  c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        EXPECT_EQ(win::ChosenPrinterName().toStdString(), c.taken);
+        if (c.clerk == Clerk::Opens || c.clerk == Clerk::TakesOK)
+            EXPECT_TRUE(waitShown) << "no wait shown while the print system was waited for";
+        if (c.clerk == Clerk::Chooses)
+            EXPECT_EQ(kept.toStdString(), "keep") << "the dialog took the printer chosen";
     }
 }
 
@@ -289,6 +395,23 @@ TEST_F(PrintDialog, TheToolkitsQuestionsEndAtTheBoundAndLibcupsConnectsAnewAfter
         const int before = proxy.connections();
         EXPECT_TRUE(named());
         EXPECT_EQ(proxy.connections(), before + 1) << "the bound's connection was kept";
+    }
+
+    // The program hears of a question held from its first fifth of a second on, so that its wait
+    // shows within a second: also while libcups waits a second for a first answer to the request
+    // before it reads the answer, here longer than the whole bound.
+    {
+        int heard = 0;
+        stopsAt = kGetPrinterAttributes;
+        {
+            const report::printsystem::DefaultConnectionBound bound(QDeadlineTimer(900),
+                                                                    [&] { ++heard; });
+            EXPECT_FALSE(named());
+            EXPECT_TRUE(bound.waitedOut());
+        }
+        EXPECT_GT(heard, 0) << "the program did not hear of the held question within its bound";
+        stopsAt = 0;
+        stopped = false;
     }
 
     // Past the bound libcups makes no connection, so asks nothing, not even for the list of

@@ -5,11 +5,14 @@
 
 #include <cups/cups.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -18,6 +21,7 @@
 #include "WindowsFixture.h"
 #include "app/data/WindowUtilities.h"
 #include "app/data/clsGlobalParam.h"
+#include "app/print/PrintServices.h"
 #include "app/print/PrintState.h"
 #include "app/print/modMain.h"
 #include "app/shell/frmMain.h"
@@ -32,6 +36,7 @@
 #include "support/PrintScheduler.h"
 #include "support/StatusWindow.h"
 #include "support/ParamRecord.h"
+#include "win/Dialogs.h"
 #include "win/Printers.h"
 #include "win/Settings.h"
 
@@ -100,6 +105,7 @@ class PrintSystem : public shelltest::WindowsTest {
         cupsSetServer(nullptr);
         qputenv("CUPS_SERVER", previousServer_);
         resetPrinterSetup();
+        win::SetDialogLevel({});
         report::setPrintoutFolder(QString());
         report::setLayoutFolder(QString());
         WindowsTest::TearDown();
@@ -172,13 +178,34 @@ class PrintSystem : public shelltest::WindowsTest {
         for (int i = 0; i < messages; ++i) presenter_.answerMsgBox(forms::vbOK);
         printScreen(screen, false);
     }
-    // Printer Setup when it has no printer to offer: its message (the dialog must not open).
+    // From here on Printer Setup's dialog is made and run as the program runs it (its start sets
+    // the window level so).
+    static void printerSetupAsTheProgramRunsIt() {
+        win::DialogLevel level;
+        level.printDialog = app::RunPrinterSetupDialog;
+        win::SetDialogLevel(level);
+    }
+    // The print dialog up now, once.
+    static QPrintDialog* dialogUp() {
+        return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    }
+    // Printer Setup when it has no printer to offer: its message (the dialog must not open: one
+    // that does is closed at once).
     std::string printerSetupRefusal() {
+        printerSetupAsTheProgramRunsIt();
         bool dialog = false;
-        win::SetPrinterSetupHandler([&](QWidget*) { dialog = true; });
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QPrintDialog* up = dialogUp()) {
+                dialog = true;
+                up->reject();
+            }
+        });
+        watch.start();
         presenter_.answerMsgBox(forms::vbOK);
         app::ShowPrinterSetup();
-        win::SetPrinterSetupHandler(nullptr);
+        watch.stop();
         EXPECT_FALSE(dialog);
         return presenter_.messages().empty() ? std::string() : presenter_.messages().back();
     }
