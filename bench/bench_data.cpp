@@ -641,6 +641,8 @@ std::string contactRows(int first, int count) {
 void saves(sqlite3* db, int first, int count, int rows) {
     const bool marked = ado::hasMarkTable(db);
     const std::string path = sqlite3_db_filename(db, "main");
+    // Kept from save to save, as the program's connection keeps it.
+    sqlite3_stmt* markStatement = nullptr;
     for (int i = 0; i < count; ++i) {
         if (!marked) {
             rawExec(db, contactRows(first + i * rows, rows));
@@ -648,11 +650,13 @@ void saves(sqlite3* db, int first, int count, int rows) {
         }
         rawExec(db, "BEGIN IMMEDIATE; " + contactRows(first + i * rows, rows));
         const std::optional<ado::SaveMark> mark =
-            ado::writeMark(db, true, "Larchmere Unified School District", "Contacts");
+            ado::writeMark(db, true, "Larchmere Unified School District", "Contacts", nullptr,
+                           std::time(nullptr), &markStatement);
         if (!mark) die("the mark was not written");
         rwdb::markCommitting(path, mark->commit, mark->time);
         rawExec(db, "COMMIT");
     }
+    sqlite3_finalize(markStatement);
 }
 
 // The saved contacts deleted and the log taken in and emptied, for the next round.

@@ -89,18 +89,27 @@ inline std::string markTime(std::time_t when) {
 
 // Writes the next mark into the transaction under way on `db` (which must hold its write lock):
 // one commit more, one save more where `newSave`. The mark written, or none where the database
-// has no mark's table; SQLite's code in `rc` where the write failed.
+// has no mark's table; SQLite's code in `rc` where the write failed. `kept`: the statement kept
+// from one write to the next by a writer that commits often (prepared at the first, finalized by
+// the writer); none: prepared for this write alone.
 inline std::optional<SaveMark> writeMark(sqlite3* db, bool newSave, std::string_view lea,
                                          std::string_view work, int* rc = nullptr,
-                                         std::time_t now = std::time(nullptr)) {
+                                         std::time_t now = std::time(nullptr),
+                                         sqlite3_stmt** kept = nullptr) {
     if (rc) *rc = SQLITE_OK;
     if (!hasMarkTable(db)) return std::nullopt;
-    sqlite3_stmt* st = nullptr;
-    int code = sqlite3_prepare_v2(
-        db,
-        "UPDATE main.RW_SAVE_MARK SET COMMIT_NO = COMMIT_NO + 1, SAVE_NO = SAVE_NO + ?1, "
-        "SAVED_AT = ?2, LEA = ?3, WORK = ?4 WHERE MARK_ID = 1 RETURNING COMMIT_NO, SAVE_NO",
-        -1, &st, nullptr);
+    sqlite3_stmt* own = nullptr;
+    sqlite3_stmt*& st = kept ? *kept : own;
+    int code = SQLITE_OK;
+    if (st) {
+        sqlite3_reset(st);
+    } else {
+        code = sqlite3_prepare_v3(
+            db,
+            "UPDATE main.RW_SAVE_MARK SET COMMIT_NO = COMMIT_NO + 1, SAVE_NO = SAVE_NO + ?1, "
+            "SAVED_AT = ?2, LEA = ?3, WORK = ?4 WHERE MARK_ID = 1 RETURNING COMMIT_NO, SAVE_NO",
+            -1, kept ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr);
+    }
     SaveMark mark{0, 0, markTime(now), now, std::string(lea), std::string(work)};
     if (code == SQLITE_OK) {
         sqlite3_bind_int(st, 1, newSave ? 1 : 0);
@@ -114,7 +123,8 @@ inline std::optional<SaveMark> writeMark(sqlite3* db, bool newSave, std::string_
             code = sqlite3_step(st);
         }
     }
-    sqlite3_finalize(st);
+    if (kept && st) sqlite3_reset(st);
+    sqlite3_finalize(own);
     if (code != SQLITE_DONE) {
         if (rc) *rc = code == SQLITE_OK ? SQLITE_ERROR : code;
         return std::nullopt;
@@ -122,7 +132,7 @@ inline std::optional<SaveMark> writeMark(sqlite3* db, bool newSave, std::string_
     if (mark.commit == 0) {
         // The row went missing (another program removed it): it begins again from one.
         if (!makeMarkTable(db, rc)) return std::nullopt;
-        return writeMark(db, newSave, lea, work, rc, now);
+        return writeMark(db, newSave, lea, work, rc, now, kept);
     }
     return mark;
 }

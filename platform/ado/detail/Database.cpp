@@ -267,6 +267,7 @@ Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(pat
 }
 
 Database::~Database() {
+    sqlite3_finalize(markStmt_);
     for (auto& [text, entry] : stmts_) sqlite3_finalize(entry.stmt);
     // Whatever the close waits for, it asks nothing of a database going.
     sqlite3_busy_handler(db_, nullptr, nullptr);
@@ -654,8 +655,8 @@ void Database::writeMark() {
     if (sqlite3_total_changes64(db_) == changesAtBegin_ || !hasMarkTable(db_)) return;
     const SaveScope::Names names = SaveScope::forCommit(path_);
     int rc = SQLITE_OK;
-    const std::optional<SaveMark> mark = ado::writeMark(db_, names.newSave, names.lea,
-                                                        names.work, &rc);
+    const std::optional<SaveMark> mark = ado::writeMark(
+        db_, names.newSave, names.lea, names.work, &rc, std::time(nullptr), &markStmt_);
     if (!mark) fail("the program's mark of the save (" + std::string(kMarkTable) + ")");
     markCommitting(path_, *mark);
 }

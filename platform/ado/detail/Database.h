@@ -179,6 +179,7 @@ class Database {
     // whether the commit under way is the layer's own, its mark written.
     int64_t changesAtBegin_ = 0;
     bool marked_ = false;
+    sqlite3_stmt* markStmt_ = nullptr;  // the mark's statement, kept from commit to commit
     FileId file_;
     uint64_t number_ = 0;  // of the handle, in the order opened (DataState::handle)
     int busyTimeoutMs_ = 0;
