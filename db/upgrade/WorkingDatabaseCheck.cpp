@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ado/MarkTable.h"
 #include "build/DatabaseBuilder.h"
 #include "files/WorkFile.h"
 #include "upgrade/DatabaseCopy.h"
@@ -151,7 +152,8 @@ class WorkingDatabaseCheck {
         // A file the program does not go on with keeps nothing of this start beside it.
         if (r_.outcome != Outcome::Current && r_.outcome != Outcome::Upgraded) dropRecordMadeHere();
         if (r_.outcome == Outcome::Current) stayInWriteAheadMode();
-        if (r_.outcome == Outcome::Current && writable(database_))
+        // Once, for a database made before the mark: the check's own reading said whether it has it.
+        if (r_.outcome == Outcome::Current && !marked_ && writable(database_))
             r_.markMissing = giveTheMark(database_);
         return r_;
     }
@@ -522,6 +524,7 @@ class WorkingDatabaseCheck {
         int version = 0;
         std::string missing;
         std::string check = "ok";
+        bool marked = false;  // it has the program's mark's table
     };
     enum class Open { TakeIn, Beside, AsItIs };
 
@@ -542,6 +545,7 @@ class WorkingDatabaseCheck {
         sqlite3_busy_timeout(db->handle(), 5000);
         o.version = userVersion(*db);
         o.missing = missingOwnTable(*db);
+        o.marked = ado::hasMarkTable(db->handle());
         // Before an upgrade, before a step meets a damaged page half way.
         if ((check || o.version < kSchemaVersion) && o.missing.empty() && o.version > 0) {
             if (full && onlyTheLogsTables_ && how == Open::TakeIn) {
@@ -617,6 +621,7 @@ class WorkingDatabaseCheck {
             if (!logJudged || !otherChoice(db, o, damage)) return refuseDamaged(damage, o);
         }
         r_.reached = r_.version = o.version;
+        marked_ = o.marked;
         if (o.version <= 0 || !o.missing.empty()) {
             closeRefused(db);
             r_.outcome = Outcome::NotOurs;
@@ -796,6 +801,7 @@ class WorkingDatabaseCheck {
     // The log taken in is checked by the tables it writes, not the whole file.
     bool onlyTheLogsTables_ = false;
     bool owedCheck_ = false;  // the record owes a whole check (a damaged page met at work)
+    bool marked_ = false;     // the file has the program's mark's table
     DatabaseCheck r_;
     Header header_;
     SideFiles side_;

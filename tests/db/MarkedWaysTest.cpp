@@ -365,3 +365,26 @@ TEST_F(Moments, AStopInTheMiddleOfACopyOrACheckEndsTheWorkThere) {
 
 }  // namespace
 }  // namespace rwtest
+
+namespace rwtest {
+namespace {
+
+// A working database of today's layout made before the mark gets its table at the start, the
+// layout number as it was; one that has it is not written at a clean start.
+TEST_F(Moments, ADatabaseMadeBeforeTheMarkGetsItAtTheStartAndAMarkedOneIsNotWritten) {
+    freshSource();
+    exec(source(), "DROP TABLE RW_SAVE_MARK");
+    copyTo(folder_ / "Data", {""});
+    rwdb::DatabaseCheck r = check();
+    ASSERT_EQ(r.outcome, rwdb::DatabaseCheck::Outcome::Current) << r.reason;
+    EXPECT_EQ(r.markMissing, "");
+    EXPECT_EQ(scalar(working(), "SELECT COMMIT_NO || '/' || SAVE_NO FROM RW_SAVE_MARK"), "0/0");
+    EXPECT_EQ(scalar(working(), "PRAGMA user_version"), std::to_string(rwdb::kSchemaVersion));
+    const std::string bytes = bytesOf(working());
+    r = check();
+    ASSERT_EQ(r.outcome, rwdb::DatabaseCheck::Outcome::Current) << r.reason;
+    EXPECT_EQ(bytesOf(working()), bytes) << "a clean start wrote the file";
+}
+
+}  // namespace
+}  // namespace rwtest
