@@ -830,7 +830,8 @@ TEST(Release, AVersionOnceRecordedNamesItsSourcesForGood) {
                             {source});
     ASSERT_EQ(made.status, 0) << made.output.toStdString();
 
-    // What each case commits on a branch of its own from that commit; $R is the record.
+    // What each case commits on a branch of its own from that commit; $R is the record, $N the
+    // number after the newest recorded.
     const char* line = "4.0.11 63293c255b54dd246f9eee598a520fb3fb88b1e4";  // a line recorded
     struct Case {
         const char* name;
@@ -839,7 +840,7 @@ TEST(Release, AVersionOnceRecordedNamesItsSourcesForGood) {
     };
     const Case cases[] = {
         {"the next version recorded",
-         "echo '4.0.12 1111111111111111111111111111111111111111' >>$R && git commit -qam next", 0},
+         "echo \"$N 1111111111111111111111111111111111111111\" >>$R && git commit -qam next", 0},
         {"a recorded line changed",
          QStringLiteral("sed -i 's/^%1$/4.0.11 2222222222222222222222222222222222222222/' $R && "
                         "git commit -qam changed")
@@ -851,7 +852,7 @@ TEST(Release, AVersionOnceRecordedNamesItsSourcesForGood) {
          1},
         {"the record removed", "git rm -q $R && git commit -qm gone", 1},
         {"a branch's changed line merged away",
-         "git checkout -q -b side && echo '4.0.12 4444444444444444444444444444444444444444' >>$R "
+         "git checkout -q -b side && echo \"$N 4444444444444444444444444444444444444444\" >>$R "
          "&& git commit -qam side && git checkout -q - && git merge -q -s ours side -m merged",
          1},
         {"a branch from before a known rewrite merged",
@@ -863,9 +864,13 @@ TEST(Release, AVersionOnceRecordedNamesItsSourcesForGood) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome committed = sh(
-            clone, QStringLiteral("git checkout -q -B case-%1 base && R=packaging/source-trees && ")
-                           .arg(++n) +
-                       c.commits);
+            clone,
+            QStringLiteral("git checkout -q -B case-%1 base && R=packaging/source-trees && "
+                           "V=$(grep -v '^#' $R | sort -t. -k1,1n -k2,2n -k3,3n | tail -1 | "
+                           "cut -d' ' -f1) && N=${V%%.*}.$(echo $V | cut -d. -f2).$(( ${V##*.} "
+                           "+ 1 )) && ")
+                    .arg(++n) +
+                c.commits);
         ASSERT_EQ(committed.status, 0) << committed.output.toStdString();
         const Outcome checked = sh(clone, "tools/release --check-history");
         EXPECT_EQ(checked.status, c.status) << checked.output.toStdString();
