@@ -89,9 +89,9 @@ TEST_F(LockWaitNotice, OnceTheWaitIsOverTheWindowSaysWhatItSaidBeforeAndClicksAc
 struct PressesSeen : QObject {
     std::vector<std::pair<int, Qt::KeyboardModifiers>> presses;
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Shift)
-            presses.emplace_back(key->key(), key->modifiers());
+        if (key->key() != Qt::Key_Shift) presses.emplace_back(key->key(), key->modifiers());
         return false;
     }
 };
