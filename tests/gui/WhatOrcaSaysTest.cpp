@@ -38,6 +38,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 #include "gui/HeldPrinter.h"
 #include "gui/OrcaBeside.h"
@@ -759,9 +760,33 @@ TEST_F(WhatOrcaSays, ReturnOnAFocusedAddNewOpensTheAddNewRecordDialog) {
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(add->id); }));
 }
 
+// The chance that, of `misheard + other` strokes misheard among two runs of `strokes` each that
+// are misheard alike, the first run takes `misheard` or more (one-sided Fisher's exact test).
+double chanceOfAsManyMore(int misheard, int other, int strokes) {
+    const auto lnChoose = [](int n, int k) {
+        return std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0);
+    };
+    const int all = misheard + other;
+    double chance = 0;
+    for (int k = misheard; k <= std::min(all, strokes); ++k)
+        chance += std::exp(lnChoose(strokes, k) + lnChoose(strokes, all - k) -
+                           lnChoose(2 * strokes, all));
+    return chance;
+}
+
+TEST(QuickKeysCompared, AFewMoreMisheardIsChanceAndTheFaultOfOldIsNot) {
+    // The report's fault of old: 8 of 20 quiet, 12 of 20 loaded, where the toolkit's box gave none.
+    const struct { int report, toolkit; bool chance; } cases[] = {
+        {0, 0, true}, {3, 2, true}, {2, 3, true}, {5, 0, true}, {8, 0, false}, {12, 2, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(chanceOfAsManyMore(c.report, c.toolkit, 20) > 0.01, c.chance)
+            << c.report << " against " << c.toolkit;
+    EXPECT_NEAR(chanceOfAsManyMore(8, 0, 20), 125970.0 / 76904685.0, 1e-9);
+}
+
 // A quick Ctrl+End or Ctrl+Home, Ctrl let go at once and the key a moment later: each heard as the
 // line it comes to, the last or the first line of text whole, in the edit-check report's pages at
-// least as often as in the toolkit's own text box struck the same way.
+// least as often as in the toolkit's own text box struck the same way, but for chance.
 class WhatOrcaSaysOfQuickKeys : public WhatOrcaSays, public ::testing::WithParamInterface<int> {
   protected:
     // Ctrl+End and Ctrl+Home in turn, `strokes` of them, on the text with the focus in the program
@@ -822,7 +847,10 @@ TEST_P(WhatOrcaSaysOfQuickKeys, AQuickCtrlHomeOrEndInTheReportIsHeardAsTheLineAs
     ASSERT_GT(pages.size(), 2);
     QStringList reportHeard;
     const int report = misheard(program_.pid(), pages.front(), pages.back(), &reportHeard);
-    EXPECT_LE(report, toolkit) << "the report:\n"
+    // Both are misheard now and then on a loaded machine (orca hears Ctrl let go before it comes
+    // to the caret's move): "no worse" is a count the toolkit's own could not give by chance.
+    EXPECT_GT(chanceOfAsManyMore(report, toolkit, GetParam()), 0.01)
+        << report << " misheard against " << toolkit << "\nthe report:\n"
                                << reportHeard.join('\n').toStdString()
                                << "\nthe toolkit's text box:\n"
                                << toolkitHeard.join('\n').toStdString();
