@@ -42,6 +42,7 @@
 
 #include "gui/HeldPrinter.h"
 #include "gui/OrcaBeside.h"
+#include "gui/harness/Load.h"
 #include "support/SqliteQuery.h"
 
 namespace gui {
@@ -809,6 +810,11 @@ class WhatOrcaSaysOfQuickKeys : public WhatOrcaSays, public ::testing::WithParam
 };
 
 TEST_P(WhatOrcaSaysOfQuickKeys, AQuickCtrlHomeOrEndInTheReportIsHeardAsTheLineAsInTheToolkitsBox) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The race compared is the program's key against orca's hearing Ctrl let go: with the program
+    // instrumented and the toolkit not, and every core busy, the two sides no longer race alike.
+    if (runningUnderLoad()) GTEST_SKIP() << "not like for like under the sanitizers and load";
+#endif
     // The toolkit's text box, in a plain form of the toolkit beside the program.
     const QStringList lines = {QStringLiteral("The first of the lines"),
                                QStringLiteral("A line between them"),
