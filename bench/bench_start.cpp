@@ -712,13 +712,15 @@ std::string waysLine(int times, const RefusedCase& c, const std::string& workFol
         if (r.longest.ms > worst->longest.ms) worst = &r;
     }
     const double w = bench::median(whole);
+    // The stops come while the work asks: from its first question to its last.
+    const double asking = bench::median(first), asked = w - bench::median(last);
     std::vector<double> stops;
     int endedFirst = 0;
     for (int k = 0; k < kStops; ++k) {
         std::fprintf(stderr, "  %dx stop %d of %d: the ways of %s...\n", times, k + 1, kStops,
                      c.name);
-        if (const std::optional<double> ms =
-                stoppedAfter(c, workFolder, shipped, w * (k + 0.5) / kStops))
+        if (const std::optional<double> ms = stoppedAfter(
+                c, workFolder, shipped, asking + (asked - asking) * (k + 0.5) / kStops))
             stops.push_back(*ms);
         else
             ++endedFirst;
