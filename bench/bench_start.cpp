@@ -455,8 +455,9 @@ void printKind(const AfterAKill& kind, const Rounds& got) {
 // own) asks whether to go on before each step and as each step goes: a Cancel is heard at the next
 // question of every thread of the work (SQLite's check runs in parts on threads of their own, each
 // asking on its own connection), and the window waits for the work to end. So the time a Cancel
-// waits is the longest any one thread goes without asking, and the time from the first answer of
-// no to the work's end.
+// waits is the longest any one thread goes without asking (the caller's wait for the check's
+// threads counts too, which overstates it, as they ask meanwhile), and the time from the first
+// answer of no to the work's end.
 class Questions {
   public:
     using Clock = std::chrono::steady_clock;
@@ -550,15 +551,33 @@ rwdb::DatabaseCheck startsCheck(const std::string& database, const std::string& 
     return r;
 }
 
+// A copy of the county `database` in `folder`, made afresh, to be refused as `name` says.
+RefusedCase copyInto(const char* name, const std::string& database, const std::string& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    RefusedCase c{name, folder + "/RADUZU.mdb", {}, {}};
+    fs::copy_file(database, c.database);
+    return c;
+}
+
+// The start's refusal of the case and the ways the table of causes asks for it, as the window
+// gets them; the bench stops where the refusal is not `outcome` (with the ways of the log, for an
+// unsettled file).
+void refusedByTheStart(RefusedCase& c, const std::string& shipped,
+                       rwdb::DatabaseCheck::Outcome outcome) {
+    c.refused = startsCheck(c.database, shipped);
+    c.asked = app::WaysAskedFor(QString::fromStdString(c.database), c.refused);
+    if (c.refused.outcome != outcome ||
+        (outcome == rwdb::DatabaseCheck::Outcome::Unsettled && !c.asked.ofTheLog))
+        bench::die(std::string(c.name) + ": not refused as the case makes it: " + c.refused.reason);
+}
+
 // The county `database` as a later release left it, in `folder`: its layout one on from this
 // program's, and beside it the copy kept before that release's upgrade (one of this layout, in
 // rollback-journal mode as copies kept beside the database are).
 RefusedCase laterLayout(const std::string& database, const std::string& folder,
                         const std::string& shipped) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    RefusedCase c{"a later layout with a kept copy beside it", folder + "/RADUZU.mdb", {}, {}};
-    fs::copy_file(database, c.database);
+    RefusedCase c = copyInto("a later layout with a kept copy beside it", database, folder);
     const std::string kept = folder + "/RADUZUOLD.mdb";
     fs::copy_file(database, kept);
     sqlite3* db = bench::rawOpen(kept);
@@ -567,9 +586,7 @@ RefusedCase laterLayout(const std::string& database, const std::string& folder,
     db = bench::rawOpen(c.database);
     bench::rawExec(db, "PRAGMA user_version = " + std::to_string(rwdb::kSchemaVersion + 1));
     sqlite3_close(db);
-    c.refused = startsCheck(c.database, shipped);
-    if (c.refused.outcome != rwdb::DatabaseCheck::Outcome::Later)
-        bench::die("the later layout was not refused as later: " + c.refused.reason);
+    refusedByTheStart(c, shipped, rwdb::DatabaseCheck::Outcome::Later);
     return c;
 }
 
@@ -579,10 +596,7 @@ RefusedCase laterLayout(const std::string& database, const std::string& folder,
 // since and taken in too, then that log and record put back.
 RefusedCase olderLogPutBack(const std::string& database, const std::string& folder,
                             const std::string& shipped, long long contact) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    RefusedCase c{"an older log and record put back beside it", folder + "/RADUZU.mdb", {}, {}};
-    fs::copy_file(database, c.database);
+    RefusedCase c = copyInto("an older log and record put back beside it", database, folder);
     const std::string raw = folder + "/raw.mdb", kept = folder + "/kept";
     killedAfterASave(c.database, raw, Save::Import, contact, 0);
     for (const char* side : {"-wal", "-record"}) fs::copy_file(c.database + side, kept + side);
@@ -598,10 +612,7 @@ RefusedCase olderLogPutBack(const std::string& database, const std::string& fold
         fs::remove(c.database + side);
         fs::rename(kept + side, c.database + side);
     }
-    c.refused = startsCheck(c.database, shipped);
-    c.asked = app::WaysAskedFor(QString::fromStdString(c.database), c.refused);
-    if (c.refused.outcome != rwdb::DatabaseCheck::Outcome::Unsettled || !c.asked.ofTheLog)
-        bench::die("the log put back did not leave the ways of the log: " + c.refused.reason);
+    refusedByTheStart(c, shipped, rwdb::DatabaseCheck::Outcome::Unsettled);
     return c;
 }
 
@@ -612,10 +623,7 @@ RefusedCase olderLogPutBack(const std::string& database, const std::string& fold
 // import's save, which SQLite's check passes.
 RefusedCase brokenLog(const std::string& database, const std::string& folder,
                       const std::string& shipped, long long contact) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    RefusedCase c{"a log broken before its last save", folder + "/RADUZU.mdb", {}, {}};
-    fs::copy_file(database, c.database);
+    RefusedCase c = copyInto("a log broken before its last save", database, folder);
     const std::string raw = folder + "/raw.mdb";
     killedAfterASave(c.database, raw, Save::Import, contact, 0);
     // The first row's save begins the log's frames after the import's (each frame 24 bytes of
@@ -634,11 +642,9 @@ RefusedCase brokenLog(const std::string& database, const std::string& folder,
     file.put(char(b ^ 0x5a));
     if (!file.flush()) bench::die("the log could not be changed");
     file.close();
-    c.refused = startsCheck(c.database, shipped);
-    c.asked = app::WaysAskedFor(QString::fromStdString(c.database), c.refused);
-    if (c.refused.outcome != rwdb::DatabaseCheck::Outcome::Unsettled || !c.refused.brokenLog ||
-        !c.asked.ofTheLog)
-        bench::die("the broken log did not leave the ways of the log: " + c.refused.reason);
+    refusedByTheStart(c, shipped, rwdb::DatabaseCheck::Outcome::Unsettled);
+    if (!c.refused.brokenLog)
+        bench::die("the changed log was not refused as broken: " + c.refused.reason);
     return c;
 }
 
@@ -670,21 +676,18 @@ WaysRound waysRound(const RefusedCase& c, const std::string& workFolder,
 }
 
 // The work stopped as the window's Cancel stops it: on a thread of its own, the stop set `atMs`
-// after it began; the milliseconds from the stop to the work's end, none where it ended first.
-std::optional<double> stoppedAfter(const RefusedCase& c, const std::string& workFolder,
-                                   const std::string& shipped, double atMs) {
+// after it began; the milliseconds from the stop to the work's end, which the window waits for,
+// whether the work heard the stop or went on to its end.
+double stoppedAfter(const RefusedCase& c, const std::string& workFolder, const std::string& shipped,
+                    double atMs) {
     std::atomic<bool> stop{false};
     const std::function<bool()> goOn = [&] { return !stop.load(); };
-    rwdb::OpenWays w;
-    std::thread work([&] { w = waysOf(c, workFolder, shipped, goOn, goOn); });
+    std::thread work([&] { waysOf(c, workFolder, shipped, goOn, goOn); });
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(atMs));
     const auto stopped = Questions::Clock::now();
     stop = true;
     work.join();
-    const double ms =
-        std::chrono::duration<double, std::milli>(Questions::Clock::now() - stopped).count();
-    if (!w.stopped) return std::nullopt;
-    return ms;
+    return std::chrono::duration<double, std::milli>(Questions::Clock::now() - stopped).count();
 }
 
 // The moments of the stops, spread over the work.
@@ -704,42 +707,37 @@ std::string waysLine(int times, const RefusedCase& c, const std::string& workFol
     }
     std::vector<double> whole, first, last, longest;
     const WaysRound* worst = &got.front();
+    double longestWait = 0;  // of any round: a gap, or the start's or the end's without a question
     for (const WaysRound& r : got) {
         whole.push_back(r.whole);
         first.push_back(r.first);
         last.push_back(r.last);
         longest.push_back(r.longest.ms);
         if (r.longest.ms > worst->longest.ms) worst = &r;
+        longestWait = std::max({longestWait, r.longest.ms, r.first, r.last});
     }
     const double w = bench::median(whole);
-    // The stops come while the work asks: from its first question to its last.
-    const double asking = bench::median(first), asked = w - bench::median(last);
     std::vector<double> stops;
-    int endedFirst = 0;
     for (int k = 0; k < kStops; ++k) {
         std::fprintf(stderr, "  %dx stop %d of %d: the ways of %s...\n", times, k + 1, kStops,
                      c.name);
-        if (const std::optional<double> ms = stoppedAfter(
-                c, workFolder, shipped, asking + (asked - asking) * (k + 0.5) / kStops))
-            stops.push_back(*ms);
-        else
-            ++endedFirst;
+        stops.push_back(stoppedAfter(c, workFolder, shipped, w * (k + 0.5) / kStops));
     }
+    const double stopMs = *std::max_element(stops.begin(), stops.end());
+    const bool over = times >= 10 && std::max(longestWait, stopMs) > kGoalMs;
     const Questions::Gap& g = worst->longest;
     char line[1024];
     std::snprintf(
         line, sizeof line,
         "  %dx, %s (%s, %s): the work %.1f ms, %zu way%s, %ld questions on %zu threads; "
-        "longest gap %.1f ms, the rounds' most %.1f ms%s (from a question %s to one %s, on %s "
+        "longest gap %.1f ms, the rounds' most %.1f ms (from a question %s to one %s, on %s "
         "thread, %.0f ms in); start to the first question %.1f ms, the last to the end %.1f ms; a "
         "stop at %d moments ended it within %.1f ms at the most%s\n",
         times, c.name, sizeText(double(fs::file_size(c.database))).c_str(),
         logBytes(c.database) > 0 ? ("its log " + sizeText(logBytes(c.database))).c_str() : "no log",
         w, worst->ways, worst->ways == 1 ? "" : "s", worst->questions, worst->threads,
-        bench::median(longest), g.ms, times >= 10 && g.ms > kGoalMs ? " (over)" : "", g.from, g.to,
-        g.caller ? "the caller's" : "a helper", g.at, bench::median(first), bench::median(last),
-        kStops - endedFirst, stops.empty() ? 0.0 : *std::max_element(stops.begin(), stops.end()),
-        endedFirst ? " (the work ended before some stops)" : "");
+        bench::median(longest), g.ms, g.from, g.to, g.caller ? "the caller's" : "a helper", g.at,
+        bench::median(first), bench::median(last), kStops, stopMs, over ? " (over)" : "");
     return line;
 }
 
@@ -875,8 +873,10 @@ int main(int argc, char** argv) {
     }
     if (ways) {
         std::printf(
-            "the window of the ways, its work timed between its questions whether to go on (goal: "
-            "no gap over %.0f ms at 10x; a gap, not a ratio):\n%s",
+            "the window of the ways, its work timed between its questions whether to go on (goal "
+            "at "
+            "10x: %.0f ms at most for the longest gap, the start's, the end's and a stop's; a gap, "
+            "not a ratio):\n%s",
             kGoalMs, waysLines.c_str());
         std::fflush(stdout);
     }
