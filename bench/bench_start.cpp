@@ -14,9 +14,14 @@
 // A real start is a process of its own, so each side of each round is timed in a fresh process
 // (this program run again with "--once"), and so is the check's first look at whether another
 // program has the file (the system's lock test, and its table of file locks where a lock is
-// held). Medians of five rounds at least, the sides' order alternating. Not a test: the numbers
-// depend on the machine. Run: bench_start [rounds] [scales...] [table] (9 rounds at 1, 5 and 10
-// times and the large table by default; scales alone, or "table" alone, pick those)
+// held). Medians of five rounds at least, the sides' order alternating. Then the work of the
+// window of the ways on a refused database at each size (a later layout with a kept copy beside
+// it, an older log and record put back beside a file saved since, and a log broken before its last
+// save): how long it goes without asking whether to go on, which is how long a Cancel waits,
+// against a goal of 500 ms at 10x (a gap, not a ratio). Not a test: the numbers depend on the
+// machine. Run: bench_start [rounds] [scales...] [table] [ways] (9 rounds at 1, 5 and 10 times, the
+// large table and the ways by default; scales alone, "table" alone or "ways" alone pick those,
+// "ways" with scales the ways at those scales alone)
 
 #include <fcntl.h>
 #include <sched.h>
@@ -29,9 +34,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -43,6 +53,7 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/shell/Main.h"
+#include "app/shell/Refusals.h"
 #include "app/shell/Utilities.h"
 #include "build/DatabaseBuilder.h"
 #include "com/Registry.h"
@@ -50,6 +61,7 @@
 #include "forms/ScriptedPresenter.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/JournalCheck.h"
+#include "upgrade/OpenWays.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/WriteRecord.h"
 #include "vb/ErrorHandler.h"
@@ -439,6 +451,296 @@ void printKind(const AfterAKill& kind, const Rounds& got) {
         p1.checked.c_str(), r1.ms, p1.ms / r1.ms);
 }
 
+// The work of the window of the ways (rwdb::workOutWays, as the window runs it on a thread of its
+// own) asks whether to go on before each step and as each step goes: a Cancel is heard at the next
+// question of every thread of the work (SQLite's check runs in parts on threads of their own, each
+// asking on its own connection), and the window waits for the work to end. So the time a Cancel
+// waits is the longest any one thread goes without asking (the caller's wait for the check's
+// threads counts too, which overstates it, as they ask meanwhile), and the time from the first
+// answer of no to the work's end.
+class Questions {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // The longest gap: its milliseconds, where it began (ms after the work's start), what the
+    // questions at its ends were, and whether it was on the thread that called the work.
+    struct Gap {
+        double ms = 0;
+        double at = 0;
+        const char* from = "";
+        const char* to = "";
+        bool caller = true;
+    };
+
+    Questions() : start_(Clock::now()), caller_(std::this_thread::get_id()) {}
+
+    bool ask(const char* where) {
+        const Clock::time_point now = Clock::now();
+        std::lock_guard<std::mutex> hold(lock_);
+        ++count_;
+        if (count_ == 1) first_ = now;
+        last_ = std::max(last_, now);
+        const auto [it, fresh] = asked_.try_emplace(threadSerial(), Asked{now, where});
+        if (!fresh) {
+            const double gap = msOf(now - it->second.at);
+            if (gap > longest_.ms)
+                longest_ = {gap, msOf(it->second.at - start_), it->second.where, where,
+                            std::this_thread::get_id() == caller_};
+            it->second = {now, where};
+        }
+        return true;
+    }
+
+    // Called as the work returns.
+    void ended() { end_ = Clock::now(); }
+
+    double whole() const { return msOf(end_ - start_); }
+    double toTheFirst() const { return count_ ? msOf(first_ - start_) : whole(); }
+    double fromTheLast() const { return count_ ? msOf(end_ - last_) : whole(); }
+    const Gap& longest() const { return longest_; }
+    long count() const { return count_; }
+    size_t threads() const { return asked_.size(); }
+
+  private:
+    struct Asked {
+        Clock::time_point at;
+        const char* where;
+    };
+    // A thread's own number: a thread's id may be another's once it ended, as the check's
+    // threads of one way end before the next way's begin.
+    static long threadSerial() {
+        static std::atomic<long> next{0};
+        thread_local const long serial = next++;
+        return serial;
+    }
+    static double msOf(Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    }
+
+    std::mutex lock_;
+    Clock::time_point start_, first_{}, last_{}, end_{};
+    std::thread::id caller_;
+    std::map<long, Asked> asked_;
+    long count_ = 0;
+    Gap longest_;
+};
+
+const char kBetweenSteps[] = "between steps";
+const char kWithinAStep[] = "within a step";
+
+// A refused database whose ways the window works out, as the start refused it.
+struct RefusedCase {
+    const char* name;
+    std::string database;
+    rwdb::DatabaseCheck refused;
+    rwdb::WaysAsked asked;
+};
+
+rwdb::OpenWays waysOf(const RefusedCase& c, const std::string& workFolder,
+                      const std::string& shipped, const std::function<bool()>& between,
+                      const std::function<bool()>& within) {
+    rwdb::OpenWays w =
+        rwdb::workOutWays(c.database, c.refused, c.asked, workFolder, between, shipped, within);
+    if (!fs::is_empty(workFolder)) bench::die("the work of the ways left a file in its folder");
+    return w;
+}
+
+rwdb::DatabaseCheck startsCheck(const std::string& database, const std::string& shipped) {
+    rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(database, shipped);
+    rwdb::stopKeepingWriteRecord(database);
+    return r;
+}
+
+// A copy of the county `database` in `folder`, made afresh, to be refused as `name` says.
+RefusedCase copyInto(const char* name, const std::string& database, const std::string& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    RefusedCase c{name, folder + "/RADUZU.mdb", {}, {}};
+    fs::copy_file(database, c.database);
+    return c;
+}
+
+// The start's refusal of the case and the ways the table of causes asks for it, as the window
+// gets them; the bench stops where the refusal is not `outcome` (with the ways of the log, for an
+// unsettled file).
+void refusedByTheStart(RefusedCase& c, const std::string& shipped,
+                       rwdb::DatabaseCheck::Outcome outcome) {
+    c.refused = startsCheck(c.database, shipped);
+    c.asked = app::WaysAskedFor(QString::fromStdString(c.database), c.refused);
+    if (c.refused.outcome != outcome ||
+        (outcome == rwdb::DatabaseCheck::Outcome::Unsettled && !c.asked.ofTheLog))
+        bench::die(std::string(c.name) + ": not refused as the case makes it: " + c.refused.reason);
+}
+
+// The county `database` as a later release left it, in `folder`: its layout one on from this
+// program's, and beside it the copy kept before that release's upgrade (one of this layout, in
+// rollback-journal mode as copies kept beside the database are).
+RefusedCase laterLayout(const std::string& database, const std::string& folder,
+                        const std::string& shipped) {
+    RefusedCase c = copyInto("a later layout with a kept copy beside it", database, folder);
+    const std::string kept = folder + "/RADUZUOLD.mdb";
+    fs::copy_file(database, kept);
+    sqlite3* db = bench::rawOpen(kept);
+    bench::rawExec(db, "PRAGMA journal_mode = DELETE");
+    sqlite3_close(db);
+    db = bench::rawOpen(c.database);
+    bench::rawExec(db, "PRAGMA user_version = " + std::to_string(rwdb::kSchemaVersion + 1));
+    sqlite3_close(db);
+    refusedByTheStart(c, shipped, rwdb::DatabaseCheck::Outcome::Later);
+    return c;
+}
+
+// The county `database` in `folder` with an older log and record put back beside it, as a clerk
+// who restores them from a backup leaves it: an import's save made (a process keeping the record,
+// killed after it) and its log and record kept, the log taken in by the start, one row saved
+// since and taken in too, then that log and record put back.
+RefusedCase olderLogPutBack(const std::string& database, const std::string& folder,
+                            const std::string& shipped, long long contact) {
+    RefusedCase c = copyInto("an older log and record put back beside it", database, folder);
+    const std::string raw = folder + "/raw.mdb", kept = folder + "/kept";
+    killedAfterASave(c.database, raw, Save::Import, contact, 0);
+    for (const char* side : {"-wal", "-record"}) fs::copy_file(c.database + side, kept + side);
+    for (const int number : {1, 2}) {
+        if (number == 2) killedAfterASave(c.database, raw, Save::OneRow, contact, number);
+        const rwdb::DatabaseCheck r = startsCheck(c.database, shipped);
+        if (r.outcome != rwdb::DatabaseCheck::Outcome::Current)
+            bench::die("the save was not taken in: " + r.reason);
+    }
+    removeWithSideFiles(raw);
+    fs::remove(c.database + "-shm");
+    for (const char* side : {"-wal", "-record"}) {
+        fs::remove(c.database + side);
+        fs::rename(kept + side, c.database + side);
+    }
+    refusedByTheStart(c, shipped, rwdb::DatabaseCheck::Outcome::Unsettled);
+    return c;
+}
+
+// The county `database` in `folder` after a kill, its log changed after the program wrote it (a
+// fault of the disk): an import's save and two saves of one row after it in the log, the kill
+// after each, and a byte of the first row's page changed, so that SQLite reads the log up to that
+// save and the last save is left past the break. The way of the log is the file with the
+// import's save, which SQLite's check passes.
+RefusedCase brokenLog(const std::string& database, const std::string& folder,
+                      const std::string& shipped, long long contact) {
+    RefusedCase c = copyInto("a log broken before its last save", database, folder);
+    const std::string raw = folder + "/raw.mdb";
+    killedAfterASave(c.database, raw, Save::Import, contact, 0);
+    // The first row's save begins the log's frames after the import's (each frame 24 bytes of
+    // header, then its page).
+    const std::string log = c.database + "-wal";
+    const auto firstRow = static_cast<std::streamoff>(fs::file_size(log));
+    for (const int number : {1, 2})
+        killedAfterASave(c.database, raw, Save::OneRow, contact, number);
+    removeWithSideFiles(raw);
+    std::fstream file(log, std::ios::in | std::ios::out | std::ios::binary);
+    const std::streamoff byte = firstRow + 24 + 100;
+    char b = 0;
+    file.seekg(byte);
+    file.get(b);
+    file.seekp(byte);
+    file.put(char(b ^ 0x5a));
+    if (!file.flush()) bench::die("the log could not be changed");
+    file.close();
+    refusedByTheStart(c, shipped, rwdb::DatabaseCheck::Outcome::Unsettled);
+    if (!c.refused.brokenLog)
+        bench::die("the changed log was not refused as broken: " + c.refused.reason);
+    return c;
+}
+
+// One round: the whole work with every question timed.
+struct WaysRound {
+    double whole = 0, first = 0, last = 0;
+    Questions::Gap longest;
+    long questions = 0;
+    size_t threads = 0, ways = 0;
+};
+
+WaysRound waysRound(const RefusedCase& c, const std::string& workFolder,
+                    const std::string& shipped) {
+    Questions q;
+    const rwdb::OpenWays w = waysOf(
+        c, workFolder, shipped, [&] { return q.ask(kBetweenSteps); },
+        [&] { return q.ask(kWithinAStep); });
+    q.ended();
+    if (w.stopped) bench::die("the work of the ways stopped by itself");
+    for (const rwdb::OpenWay& way : w.ways) {
+        if (way.kind != rwdb::OpenWay::Kind::NotHad && !way.workedOut)
+            bench::die("a way was not worked out: " + way.whyNot);
+        // The broken log's way is the whole check through the log.
+        if (c.refused.brokenLog && way.kind == rwdb::OpenWay::Kind::WithTheLog && !way.passes)
+            bench::die("the way of the broken log fails SQLite's check: " + way.damage);
+    }
+    return {q.whole(), q.toTheFirst(), q.fromTheLast(), q.longest(),
+            q.count(), q.threads(),    w.ways.size()};
+}
+
+// The work stopped as the window's Cancel stops it: on a thread of its own, the stop set `atMs`
+// after it began; the milliseconds from the stop to the work's end, which the window waits for,
+// whether the work heard the stop or went on to its end.
+double stoppedAfter(const RefusedCase& c, const std::string& workFolder, const std::string& shipped,
+                    double atMs) {
+    std::atomic<bool> stop{false};
+    const std::function<bool()> goOn = [&] { return !stop.load(); };
+    std::thread work([&] { waysOf(c, workFolder, shipped, goOn, goOn); });
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(atMs));
+    const auto stopped = Questions::Clock::now();
+    stop = true;
+    work.join();
+    return std::chrono::duration<double, std::milli>(Questions::Clock::now() - stopped).count();
+}
+
+// The moments of the stops, spread over the work.
+constexpr int kStops = 6;
+
+// The longest a Cancel may wait at 10x the county.
+constexpr double kGoalMs = 500;
+
+// The line of one refused database at `times` the county.
+std::string waysLine(int times, const RefusedCase& c, const std::string& workFolder,
+                     const std::string& shipped, int rounds) {
+    waysRound(c, workFolder, shipped);  // unmeasured: the files reach the page cache
+    std::vector<WaysRound> got;
+    for (int i = 0; i < rounds; ++i) {
+        std::fprintf(stderr, "  %dx round %d: the ways of %s...\n", times, i + 1, c.name);
+        got.push_back(waysRound(c, workFolder, shipped));
+    }
+    std::vector<double> whole, first, last, longest;
+    const WaysRound* worst = &got.front();
+    double longestWait = 0;  // of any round: a gap, or the start's or the end's without a question
+    for (const WaysRound& r : got) {
+        whole.push_back(r.whole);
+        first.push_back(r.first);
+        last.push_back(r.last);
+        longest.push_back(r.longest.ms);
+        if (r.longest.ms > worst->longest.ms) worst = &r;
+        longestWait = std::max({longestWait, r.longest.ms, r.first, r.last});
+    }
+    const double w = bench::median(whole);
+    std::vector<double> stops;
+    for (int k = 0; k < kStops; ++k) {
+        std::fprintf(stderr, "  %dx stop %d of %d: the ways of %s...\n", times, k + 1, kStops,
+                     c.name);
+        stops.push_back(stoppedAfter(c, workFolder, shipped, w * (k + 0.5) / kStops));
+    }
+    const double stopMs = *std::max_element(stops.begin(), stops.end());
+    const bool over = times >= 10 && std::max(longestWait, stopMs) > kGoalMs;
+    const Questions::Gap& g = worst->longest;
+    char line[1024];
+    std::snprintf(
+        line, sizeof line,
+        "  %dx, %s (%s, %s): the work %.1f ms, %zu way%s, %ld questions on %zu threads; "
+        "longest gap %.1f ms, the rounds' most %.1f ms (from a question %s to one %s, on %s "
+        "thread, %.0f ms in); start to the first question %.1f ms, the last to the end %.1f ms; a "
+        "stop at %d moments ended it within %.1f ms at the most%s\n",
+        times, c.name, sizeText(double(fs::file_size(c.database))).c_str(),
+        logBytes(c.database) > 0 ? ("its log " + sizeText(logBytes(c.database))).c_str() : "no log",
+        w, worst->ways, worst->ways == 1 ? "" : "s", worst->questions, worst->threads,
+        bench::median(longest), g.ms, g.from, g.to, g.caller ? "the caller's" : "a helper", g.at,
+        bench::median(first), bench::median(last), kStops, stopMs, over ? " (over)" : "");
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -448,17 +750,19 @@ int main(int argc, char** argv) {
     // Medians of five rounds at least.
     const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 9;
     std::vector<int> scales;
-    bool largeTable = false;
+    bool largeTable = false, ways = false;
     for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) == "table")
             largeTable = true;
+        else if (std::string(argv[i]) == "ways")
+            ways = true;
         else
             scales.push_back(std::max(1, std::atoi(argv[i])));
     }
-    if (scales.empty() && !largeTable) {
-        scales = {1, 5, 10};
-        largeTable = true;
-    }
+    // The start's lines at the scales named, unless they name the ways' line.
+    const bool starts = (!scales.empty() && !ways) || (scales.empty() && !largeTable && !ways);
+    if (scales.empty() && !largeTable && !ways) largeTable = ways = true;
+    if (scales.empty()) scales = {1, 5, 10};
 
     std::string dir = (fs::temp_directory_path() / "bench-start-XXXXXX").string();
     if (!mkdtemp(dir.data())) bench::die("cannot make a program folder");
@@ -493,7 +797,8 @@ int main(int argc, char** argv) {
     const std::string program = fs::read_symlink("/proc/self/exe").string();
     const char* self = program.c_str();
     KillFiles files{self, dir + "/Data/killed.mdb", dir + "/Data/raw.mdb", shipped};
-    for (const int times : scales) {
+    std::string waysLines;  // printed after the start's lines
+    for (const int times : starts || ways ? scales : std::vector<int>{}) {
         std::fprintf(stderr, "making the county at %dx...\n", times);
         removeWithSideFiles(database);
         makeCounty(database, columns, times);
@@ -502,6 +807,20 @@ int main(int argc, char** argv) {
             files.contact = std::stoll(rawColumn(db, "SELECT min(id) FROM CONTACTS").at(0));
             sqlite3_close(db);
         }
+        if (ways) {
+            const std::string folder = dir + "/ways", work = folder + "/work";
+            for (int kind = 0; kind < 3; ++kind) {
+                const std::string refused = folder + "/refused";
+                const RefusedCase c =
+                    kind == 0   ? laterLayout(database, refused, shipped)
+                    : kind == 1 ? olderLogPutBack(database, refused, shipped, files.contact)
+                                : brokenLog(database, refused, shipped, files.contact);
+                fs::create_directories(work);
+                waysLines += waysLine(times, c, work, shipped, rounds);
+            }
+            fs::remove_all(folder);
+        }
+        if (!starts) continue;
         removeWithSideFiles(files.killed);
         fs::copy_file(database, files.killed);
         // Once each, unmeasured: the file reaches the page cache.
@@ -550,6 +869,15 @@ int main(int argc, char** argv) {
         std::printf("one large table (%s, %d rows) in a file of %.1f MB:\n", kLargeTable,
                     kLargeRows, megabytes(database));
         printKind(kLargeTableKill, got);
+        std::fflush(stdout);
+    }
+    if (ways) {
+        std::printf(
+            "the window of the ways, its work timed between its questions whether to go on (goal "
+            "at "
+            "10x: %.0f ms at most for the longest gap, the start's, the end's and a stop's; a gap, "
+            "not a ratio):\n%s",
+            kGoalMs, waysLines.c_str());
         std::fflush(stdout);
     }
     std::error_code ec;
