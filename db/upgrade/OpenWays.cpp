@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -602,23 +603,25 @@ OpenWays workOutWays(const std::string& database, const DatabaseCheck& refused,
     const std::set<std::string> lookups = lookupsOf(shipped);
     if (const RecordRead record = readWriteRecord(database); record.record && record.record->mark)
         out.recordedMark = record.record->mark->mark;
-    // Each step asks first; a way not reached says so.
+    // Each step asks first; a way not reached says so. Asked from the check's threads too.
+    std::atomic<bool> stopped{false};
     auto goingOn = [&] {
-        if (!out.stopped && goOn && !goOn()) out.stopped = true;
-        return !out.stopped;
+        if (!stopped && goOn && !goOn()) stopped = true;
+        return !stopped;
     };
     // Within a step (a copy's runs, SQLite's check) where the caller asks.
     std::function<bool()> within;
     if (goOnWithin)
         within = [&] {
-            if (!out.stopped && !goOnWithin()) out.stopped = true;
-            return !out.stopped;
+            if (!stopped && !goOnWithin()) stopped = true;
+            return !stopped;
         };
     // A database this program cannot open, damaged or of a later layout, is no way itself: the
     // copies kept beside it are.
     if (unsettled && asked.ofTheLog)
         logWays(out, database, asked, workFolder, goingOn, lookups, within);
     addKeptCopies(out, database, workFolder, goingOn, lookups, within);
+    out.stopped = stopped;
     judge(out, unsettled);
     return out;
 }
