@@ -74,9 +74,10 @@ int xRead(sqlite3_file* file, void* into, int count, sqlite3_int64 offset) {
         // A page of `count` bytes read whole where a frame's page of that size lies (the log's
         // header is 32 bytes, a frame's 24).
         const int64_t frameSize = int64_t(count) + 24;
-        lastFrameRead = rc == SQLITE_OK && count > 0 && offset >= 56 && (offset - 56) % frameSize == 0
-                            ? FrameRead{into, f->db, uint32_t((offset - 56) / frameSize + 1), count}
-                            : FrameRead();
+        lastFrameRead =
+            rc == SQLITE_OK && count > 0 && offset >= 56 && (offset - 56) % frameSize == 0
+                ? FrameRead{into, f->db, uint32_t((offset - 56) / frameSize + 1), count}
+                : FrameRead();
     }
     return rc;
 }
@@ -101,11 +102,10 @@ int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset
                                    read.count == count && read.frame > 0 &&
                                    d.frameTaken(offset, count) == read.frame;
             if (d.digestKnown &&
-                !(fromFrame ? digestAfterBlockWrite(d.digest, f->reader(), offset / kDigestBlock,
-                                                    d.written.frames[read.frame - 1].hash,
-                                                    &d.hashes)
-                            : digestAfterWrite(d.digest, f->reader(), offset, data, count,
-                                               &d.hashes)))
+                !(fromFrame
+                      ? digestAfterBlockWrite(d.digest, f->reader(), offset / kDigestBlock,
+                                              d.written.frames[read.frame - 1].hash, &d.hashes)
+                      : digestAfterWrite(d.digest, f->reader(), offset, data, count, &d.hashes)))
                 d.digestKnown = false;
             const int rc = real->pMethods->xWrite(real, data, count, offset);
             if (rc != SQLITE_OK) d.digestKnown = false;

@@ -631,7 +631,8 @@ TEST(WriteRecord, ACheckpointOverFramesAnotherProgramWroteLeavesTheRecordsDigest
     };
     const std::string undone =
         "PRAGMA cache_size = 5; BEGIN; UPDATE t SET v = randomblob(3000); ROLLBACK";
-    const std::string same = "PRAGMA cache_size = 5; BEGIN; UPDATE t SET v = randomblob(3000); COMMIT";
+    const std::string same =
+        "PRAGMA cache_size = 5; BEGIN; UPDATE t SET v = randomblob(3000); COMMIT";
     const struct {
         const char* name;
         std::vector<Step> steps;
