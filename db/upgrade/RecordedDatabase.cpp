@@ -73,6 +73,7 @@ void RecordedDatabase::keepMoment(WriteRecord& r, std::vector<PageBefore>& befor
     }
     // Moved, not copied: an import's log lists nearly every page of the file.
     std::vector<PageBefore> added;
+    added.reserve(before.size());
     auto counted = momentPages.begin();
     for (PageBefore& p : before) {
         while (counted != momentPages.end() && counted->page < p.page) ++counted;
@@ -84,13 +85,16 @@ void RecordedDatabase::keepMoment(WriteRecord& r, std::vector<PageBefore>& befor
         added.push_back(std::move(p));
     }
     before.clear();
+    // Both in the order of the pages: merged, not sorted again.
+    const size_t kept = momentPages.size();
     if (momentPages.empty())
         momentPages = std::move(added);
     else
         momentPages.insert(momentPages.end(), std::make_move_iterator(added.begin()),
                            std::make_move_iterator(added.end()));
-    std::sort(momentPages.begin(), momentPages.end(),
-              [](const PageBefore& a, const PageBefore& b) { return a.page < b.page; });
+    std::inplace_merge(momentPages.begin(), momentPages.begin() + std::ptrdiff_t(kept),
+                       momentPages.end(),
+                       [](const PageBefore& a, const PageBefore& b) { return a.page < b.page; });
     momentKnown = true;
     r.momentKnown = true;
     r.outside = outside;
