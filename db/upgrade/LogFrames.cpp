@@ -381,7 +381,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
     // Each page's block as the file holds it now, from the process's own hashes where it knows
     // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
     if (before) before->reserve(order.size());
-    thread_local std::vector<unsigned char> bytes;
+    thread_local std::vector<unsigned char> bytes, zeros;
     // The pages listed are read in runs of consecutive whole pages of the file, a MiB at most.
     thread_local std::vector<unsigned char> run;
     uint32_t runFirst = 0, runPages = 0;
@@ -438,10 +438,14 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const Log
                     runPages = count;
                 }
                 holds = run.data() + size_t(page - runFirst) * pageSize;
-            } else {
+            } else if (held > 0) {
                 bytes.assign(pageSize, 0);
-                if (held > 0 && !read(at, held, bytes.data())) return false;
+                if (!read(at, held, bytes.data())) return false;
                 holds = bytes.data();
+            } else {
+                // Past the file's end: zero bytes, kept zero from page to page.
+                if (zeros.size() < size_t(pageSize)) zeros.resize(size_t(pageSize), 0);
+                holds = zeros.data();
             }
             for (int64_t b = 0; holds && b * kDigestBlock < held; ++b) {
                 const int64_t index = at / kDigestBlock + b;

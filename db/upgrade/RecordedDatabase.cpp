@@ -73,6 +73,7 @@ void RecordedDatabase::keepMoment(WriteRecord& r, std::vector<PageBefore>& befor
     }
     // Moved, not copied: an import's log lists nearly every page of the file.
     std::vector<PageBefore> added;
+    added.reserve(before.size());
     auto counted = momentPages.begin();
     for (PageBefore& p : before) {
         while (counted != momentPages.end() && counted->page < p.page) ++counted;
@@ -84,13 +85,16 @@ void RecordedDatabase::keepMoment(WriteRecord& r, std::vector<PageBefore>& befor
         added.push_back(std::move(p));
     }
     before.clear();
+    // Both in the order of the pages: merged, not sorted again.
+    const size_t kept = momentPages.size();
     if (momentPages.empty())
         momentPages = std::move(added);
     else
         momentPages.insert(momentPages.end(), std::make_move_iterator(added.begin()),
                            std::make_move_iterator(added.end()));
-    std::sort(momentPages.begin(), momentPages.end(),
-              [](const PageBefore& a, const PageBefore& b) { return a.page < b.page; });
+    std::inplace_merge(momentPages.begin(), momentPages.begin() + std::ptrdiff_t(kept),
+                       momentPages.end(),
+                       [](const PageBefore& a, const PageBefore& b) { return a.page < b.page; });
     momentKnown = true;
     r.momentKnown = true;
     r.outside = outside;
@@ -100,7 +104,14 @@ void RecordedDatabase::keepMoment(WriteRecord& r, std::vector<PageBefore>& befor
 void RecordedDatabase::framesTaken(const LogName& attempt) {
     takesFrame.clear();
     if (!written.known || !attempt.named(written.salts)) return;
-    const uint32_t last = std::min<uint32_t>(attempt.frame, uint32_t(written.frames.size()));
+    // The log on the disk holds the frames as this process wrote them up to that frame: its
+    // header there, the cumulative checksum of every frame before it, is the one written here.
+    if (attempt.frame == 0 || attempt.frame > written.frames.size()) return;
+    const WrittenFrames::Frame& lastFrame = written.frames[attempt.frame - 1];
+    if (lastFrame.page == 0 || lastFrame.sum[0] != attempt.checksum[0] ||
+        lastFrame.sum[1] != attempt.checksum[1])
+        return;
+    const uint32_t last = attempt.frame;
     for (uint32_t n = 1; n <= last; ++n) {
         const WrittenFrames::Frame& frame = written.frames[n - 1];
         if (frame.page == 0 || !written.sectorsOf(n) || frame.hashedPage != frame.page) continue;
@@ -109,20 +120,25 @@ void RecordedDatabase::framesTaken(const LogName& attempt) {
     }
 }
 
+uint32_t RecordedDatabase::frameTaken(int64_t offset, int64_t count) const {
+    const int64_t block = offset / kDigestBlock;
+    if (count != kDigestBlock || offset % kDigestBlock != 0 || size_t(block) >= takesFrame.size())
+        return 0;
+    const uint32_t n = takesFrame[size_t(block)];
+    if (n == 0 || !written.sectorsOf(n)) return 0;
+    const WrittenFrames::Frame& frame = written.frames[n - 1];
+    return frame.page == uint32_t(block + 1) && frame.hashedPage == frame.page ? n : 0;
+}
+
 void RecordedDatabase::sectorsWritten(int64_t offset, int64_t count) {
     const int64_t block = offset / kDigestBlock;
-    const uint32_t n =
-        count == kDigestBlock && offset % kDigestBlock == 0 && size_t(block) < takesFrame.size()
-            ? takesFrame[size_t(block)]
-            : 0;
+    const uint32_t n = frameTaken(offset, count);
     uint64_t hash[2];
     // The page written is that frame's (the same hash of the block).
-    if (n > 0 && digestKnown && n <= written.frames.size() && hashes.find(block, hash)) {
+    if (n > 0 && digestKnown && hashes.find(block, hash)) {
         const WrittenFrames::Frame& frame = written.frames[n - 1];
-        const uint64_t* known = written.sectorsOf(n);
-        if (known && frame.page == uint32_t(block + 1) && frame.hash[0] == hash[0] &&
-            frame.hash[1] == hash[1]) {
-            sectors.keep(block, known, hash);
+        if (frame.hash[0] == hash[0] && frame.hash[1] == hash[1]) {
+            sectors.keep(block, written.sectorsOf(n), hash);
             return;
         }
     }

@@ -152,6 +152,9 @@ struct RecordedDatabase {
     void syncedPastHeld();
     // The checkpoint that sets out to take in `attempt` takes each page from its last frame there.
     void framesTaken(const LogName& attempt);
+    // The frame of `written` the checkpoint under way takes the page it writes whole (`count`
+    // bytes at `offset`) from, where this process wrote that frame and hashed its page; else 0.
+    uint32_t frameTaken(int64_t offset, int64_t count) const;
     // `count` bytes written at `offset` of the file, its hashes brought up to date: a page a
     // checkpoint takes whole from a frame this process wrote keeps that frame's sectors.
     void sectorsWritten(int64_t offset, int64_t count);
@@ -181,6 +184,7 @@ struct File {
     // Database: the checkpoint under way began without the record naming it: its writes are
     // refused (SQLite takes the call that begins it as a hint, whatever it returns).
     bool checkpointUnrecorded;
+    bool checkpointing;  // Database: a checkpoint the record names is under way on this handle
     int lockLevel;  // Database: SQLite's lock of the file this handle holds
 
     // A handle of the file the record is of (not of one a rename has since put in its place).

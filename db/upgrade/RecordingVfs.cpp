@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "upgrade/LogFrames.h"
@@ -32,6 +33,16 @@ namespace {
 std::atomic<DatabaseWriteHook> databaseWriteHook{nullptr};
 
 constexpr size_t kRealOffset = (sizeof(File) + 15) / 16 * 16;
+
+// The page of a log's frame this thread last read, into `into`: a checkpoint writes it into the
+// file next, from the same bytes.
+struct FrameRead {
+    const void* into = nullptr;
+    const RecordedDatabase* db = nullptr;
+    uint32_t frame = 0;
+    int count = 0;
+};
+thread_local FrameRead lastFrameRead;
 
 // ---- the file methods
 
@@ -58,7 +69,17 @@ int xRead(sqlite3_file* file, void* into, int count, sqlite3_int64 offset) {
         std::lock_guard<std::mutex> hold(f->db->lock);
         if (f->db->markCalled) f->db->markUndone = true;
     }
-    return f->real->pMethods->xRead(f->real, into, count, offset);
+    const int rc = f->real->pMethods->xRead(f->real, into, count, offset);
+    if (f->kind == Kind::Log) {
+        // A page of `count` bytes read whole where a frame's page of that size lies (the log's
+        // header is 32 bytes, a frame's 24).
+        const int64_t frameSize = int64_t(count) + 24;
+        lastFrameRead =
+            rc == SQLITE_OK && count > 0 && offset >= 56 && (offset - 56) % frameSize == 0
+                ? FrameRead{into, f->db, uint32_t((offset - 56) / frameSize + 1), count}
+                : FrameRead();
+    }
+    return rc;
 }
 
 int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset) {
@@ -68,13 +89,23 @@ int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset
     const auto* bytes = static_cast<const uint8_t*>(data);
     switch (f->kind) {
         case Kind::Database: {
+            const FrameRead read = std::exchange(lastFrameRead, FrameRead());
             if (!f->ofRecordedFile()) break;
             if (f->checkpointUnrecorded) return SQLITE_IOERR_WRITE;
             if (DatabaseWriteHook hook = databaseWriteHook.load()) hook();
             std::lock_guard<std::mutex> hold(d.lock);
             if (d.beginChange(*f) != 0) return SQLITE_IOERR_WRITE;
+            // A checkpoint writes each page from the bytes it has just read of the page's frame
+            // in the log: where this process wrote that frame, its block's hash is the one taken
+            // as the frame went into the log, and the page is not hashed again.
+            const bool fromFrame = f->checkpointing && read.into == data && read.db == &d &&
+                                   read.count == count && read.frame > 0 &&
+                                   d.frameTaken(offset, count) == read.frame;
             if (d.digestKnown &&
-                !digestAfterWrite(d.digest, f->reader(), offset, data, count, &d.hashes))
+                !(fromFrame
+                      ? digestAfterBlockWrite(d.digest, f->reader(), offset / kDigestBlock,
+                                              d.written.frames[read.frame - 1].hash, &d.hashes)
+                      : digestAfterWrite(d.digest, f->reader(), offset, data, count, &d.hashes)))
                 d.digestKnown = false;
             const int rc = real->pMethods->xWrite(real, data, count, offset);
             if (rc != SQLITE_OK) d.digestKnown = false;
@@ -236,9 +267,11 @@ int xFileControl(sqlite3_file* file, int op, void* arg) {
                                   !checkpointAttempt(f->indexRegion, log, attempt) ||
                                   d.beginChange(*f, &attempt) != 0;
         if (f->checkpointUnrecorded) return SQLITE_IOERR_WRITE;
+        f->checkpointing = true;
+        lastFrameRead = FrameRead();
         return real->pMethods->xFileControl(real, op, arg);
     }
-    if (op == SQLITE_FCNTL_CKPT_DONE) f->checkpointUnrecorded = false;
+    if (op == SQLITE_FCNTL_CKPT_DONE) f->checkpointUnrecorded = f->checkpointing = false;
     // A size hint may grow the file (with zero bytes) below the writes: a change like them.
     const bool sizes = op == SQLITE_FCNTL_SIZE_HINT || op == SQLITE_FCNTL_CHUNK_SIZE;
     if (!sizes || !f->ofRecordedFile()) return real->pMethods->xFileControl(real, op, arg);
@@ -281,7 +314,8 @@ int xShmLock(sqlite3_file* file, int offset, int n, int flags) {
     const int rc = real->pMethods->xShmLock(real, offset, n, flags);
     // The checkpointer's lock given up: the checkpoint is over.
     constexpr int kCheckpointLock = 1;
-    if (offset == kCheckpointLock && (flags & SQLITE_SHM_UNLOCK)) f->checkpointUnrecorded = false;
+    if (offset == kCheckpointLock && (flags & SQLITE_SHM_UNLOCK))
+        f->checkpointUnrecorded = f->checkpointing = false;
     // The log's write lock given up: a save ended (its commit, if any, is in the log index).
     constexpr int kWriteLock = 0;
     if (rc == SQLITE_OK && offset == kWriteLock && (flags & SQLITE_SHM_UNLOCK) &&
@@ -390,7 +424,7 @@ int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
     f->kind = kind;
     f->device = f->inode = 0;
     f->indexRegion = nullptr;
-    f->checkpointUnrecorded = false;
+    f->checkpointUnrecorded = f->checkpointing = false;
     f->lockLevel = SQLITE_LOCK_NONE;
     file->pMethods = &kMethods;
     if (kind == Kind::Database) {

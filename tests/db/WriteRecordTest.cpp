@@ -620,5 +620,55 @@ TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
     }
 }
 
+// A checkpoint counts the pages it takes from frames this process wrote by the hashes they got as
+// they went into the log: where the log holds other bytes there (another program's save written
+// over the frames of a save undone here, the same pages in the same order), or frames of another
+// program's among them, the record's digest is still that of the file the checkpoint leaves.
+TEST(WriteRecord, ACheckpointOverFramesAnotherProgramWroteLeavesTheRecordsDigestTheFiles) {
+    struct Step {
+        bool here;  // through the record, else a connection of SQLite's own file layer
+        std::string sql;
+    };
+    const std::string undone =
+        "PRAGMA cache_size = 5; BEGIN; UPDATE t SET v = randomblob(3000); ROLLBACK";
+    const std::string same =
+        "PRAGMA cache_size = 5; BEGIN; UPDATE t SET v = randomblob(3000); COMMIT";
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"the frames of a save undone here written over by another program's",
+         {{true, "UPDATE t SET v = randomblob(3000) WHERE k = 1"}, {true, undone}, {false, same}}},
+        {"another program's save of the same pages between saves here",
+         {{true, "UPDATE t SET v = randomblob(3000) WHERE k % 2 = 0"},
+          {false, "UPDATE t SET v = randomblob(3000) WHERE k % 2 = 0"},
+          {true, "UPDATE t SET v = randomblob(3000) WHERE k % 3 = 0"}}},
+    };
+    const fs::path folder = makeTempFolder("rwtest-checkpointed-");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
+        keptDatabase(file, "WAL", 4096, rows(100, 3000) + "; PRAGMA wal_checkpoint(TRUNCATE)");
+        {
+            Connection here(file, nullptr), other(file, "unix");
+            here.exec("PRAGMA wal_autocheckpoint = 0");
+            other.exec("PRAGMA wal_autocheckpoint = 0");
+            for (const Step& step : c.steps) (step.here ? here : other).exec(step.sql);
+            int log = 0, done = 0;
+            ASSERT_EQ(
+                sqlite3_wal_checkpoint_v2(here.db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done),
+                SQLITE_OK);
+            ASSERT_EQ(done, log) << "the checkpoint did not take the whole log in";
+        }
+        const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(file.string()).record;
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->writing);
+        ASSERT_TRUE(r->digestKnown);
+        EXPECT_TRUE(r->digest == digestOf(file)) << "the record's digest is not the file's";
+        rwdb::stopKeepingWriteRecord(file.string());
+    }
+}
+
 }  // namespace
 }  // namespace rwtest
