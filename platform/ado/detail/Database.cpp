@@ -102,27 +102,35 @@ OpenFiles& openFiles() {
     return *files;
 }
 
-struct DamageAdvice {
-    std::mutex lock;
-    DamagedFileHandler advice;
-};
+// A hook the program sets once and any connection's thread reads; never destroyed, as above.
+template <typename Hook>
+class SharedHook {
+  public:
+    static void set(Hook hook) {
+        std::lock_guard<std::mutex> hold(lock());
+        held() = std::move(hook);
+    }
+    static Hook get() {
+        std::lock_guard<std::mutex> hold(lock());
+        return held();
+    }
 
-DamageAdvice& damageAdvice() {
-    static auto* advice = new DamageAdvice;
-    return *advice;
-}
+  private:
+    static std::mutex& lock() {
+        static auto* m = new std::mutex;
+        return *m;
+    }
+    static Hook& held() {
+        static auto* h = new Hook;
+        return *h;
+    }
+};
 
 // What a user reads when SQLite finds a page of the file damaged; the program is told first
 // (`saving`: within a transaction, which goes undone).
 std::string damaged(const std::string& path, const std::string& sqliteWords, bool saving = false) {
     std::string text = "The database file '" + path + "' is damaged (" + sqliteWords + ").";
-    DamagedFileHandler advice;
-    {
-        DamageAdvice& d = damageAdvice();
-        std::lock_guard<std::mutex> hold(d.lock);
-        advice = d.advice;
-    }
-    if (advice) {
+    if (const DamagedFileHandler advice = SharedHook<DamagedFileHandler>::get()) {
         const std::string more = advice(path, saving);
         if (!more.empty()) text += "\n" + more;
     }
@@ -143,20 +151,8 @@ int onCommit(void* database) {
 constexpr const char* kLockWaitGivenUp =
     "The wait for another program that has the database open was given up";
 
-struct LockWaitHook {
-    std::mutex lock;
-    LockWait wait;
-};
-
-LockWaitHook& lockWaitHook() {
-    static auto* hook = new LockWaitHook;
-    return *hook;
-}
-
 LockWait lockWait() {
-    LockWaitHook& h = lockWaitHook();
-    std::lock_guard<std::mutex> hold(h.lock);
-    return h.wait;
+    return SharedHook<LockWait>::get();
 }
 
 int64_t steadyMs() {
@@ -171,9 +167,7 @@ int64_t unmarkedCommits() {
 }
 
 void setLockWait(LockWait wait) {
-    LockWaitHook& h = lockWaitHook();
-    std::lock_guard<std::mutex> hold(h.lock);
-    h.wait = std::move(wait);
+    SharedHook<LockWait>::set(std::move(wait));
 }
 
 bool lockWaitGivenUp(const std::string& description) {
@@ -181,9 +175,7 @@ bool lockWaitGivenUp(const std::string& description) {
 }
 
 void setDamagedFileHandler(DamagedFileHandler advice) {
-    DamageAdvice& d = damageAdvice();
-    std::lock_guard<std::mutex> hold(d.lock);
-    d.advice = std::move(advice);
+    SharedHook<DamagedFileHandler>::set(std::move(advice));
 }
 
 int TableInfo::find(std::string_view column) const {
@@ -245,9 +237,7 @@ bool Stmt::step() {
         db_->lockWaitOver();
         return rc == SQLITE_ROW;
     }
-    const std::string why = db_->failure(shown_);
-    db_->lockWaitOver();
-    raise(why);
+    db_->failAfterCall(shown_);
 }
 
 void Stmt::reset() {
@@ -473,6 +463,12 @@ void Database::fail(const std::string& shown) const {
     raise(failure(shown));
 }
 
+void Database::failAfterCall(const std::string& shown) {
+    const std::string why = failure(shown);  // read before the wait's end forgets it was given up
+    lockWaitOver();
+    raise(why);
+}
+
 Stmt Database::prepare(const std::string& sql, const std::string& shown) {
     beginCall(shown);
     auto it = stmts_.find(sql);
@@ -485,11 +481,7 @@ Stmt Database::prepare(const std::string& sql, const std::string& shown) {
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                                 SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-    if (rc != SQLITE_OK) {
-        const std::string why = failure(shown);
-        lockWaitOver();
-        raise(why);
-    }
+    if (rc != SQLITE_OK) failAfterCall(shown);
     lockWaitOver();
     if (!stmt) raise("The statement is empty.\nStatement: " + shown);
     if (!onlyBlanks(tail)) {

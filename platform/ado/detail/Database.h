@@ -154,6 +154,8 @@ class Database {
     [[noreturn]] void refuseInLockWait(const std::string& shown) const;
     // The text fail() raises: the database's words, the file's damage or the wait given up.
     std::string failure(const std::string& shown) const;
+    // fail() for a call of SQLite's that may have waited: the wait ends after its words are read.
+    [[noreturn]] void failAfterCall(const std::string& shown);
     // No transaction, no statement lent out or running: another connection may take it over.
     bool idle() const;
     void writeMark();
