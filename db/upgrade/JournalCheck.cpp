@@ -175,11 +175,7 @@ class Recorded {
         return any() && !read_.damaged && !record().others && record().writing;
     }
     // The record names the running boot: the program last wrote it with no power cut since.
-    bool ofTheRunningBoot() const {
-        uint8_t now[16];
-        return any() && record().bootKnown && runningBoot(now) &&
-               std::memcmp(now, record().boot, 16) == 0;
-    }
+    bool ofTheRunningBoot() const { return any() && record().namesRunningBoot(); }
     // The record is whole, no other program had the file, it does not say the program was
     // writing the file, and it names a log it does not say ended, which is not there (`logThere`
     // false), beside a file that is not the one it describes: a program that keeps no record

@@ -122,15 +122,15 @@ struct SideFiles {
     // (where a power cut before the log was synced may leave a break so): the same, the log taken
     // in as SQLite takes it after the files are kept as found (`unsure` says so).
     uint32_t leftPastBreak = 0;
+    // Unsettled, needsLog: the log is needed to complete a checkpoint the record says was under
+    // way (else: to hold saves the record knows the file lacks).
+    bool checkpointCut = false;
     // No log lies at the log's name, and the record, whole, names one it does not say ended,
     // beside a file it does not say is being written. Unsettled (with `needsLog`): the record
     // knows saves of that log the file lacks, which the record comes to know once the log is
     // synced past the frames the file holds (RecordingVfs.h). Nothing: the file is not the one
     // the record describes: a program that keeps no record wrote it since, and may have taken
     // the log in.
-    // Unsettled, needsLog: the log is needed to complete a checkpoint the record says was under
-    // way (else: to hold saves the record knows the file lacks).
-    bool checkpointCut = false;
     bool logGone = false;
     // The database's digest where the judgement read the whole file (or was given it), with the
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a

@@ -50,6 +50,13 @@ bool same(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The kept description of the file `st` describes, or null. Table locked.
+Description* keptOf(Table& t, const struct stat& st) {
+    for (Description& d : t.kept)
+        if (d.device == st.st_dev && d.inode == st.st_ino) return &d;
+    return nullptr;
+}
+
 // Closes the descriptions of files that have no name left and hold nothing. Table locked.
 void closeTheNameless(Table& t) {
     std::erase_if(t.kept, [](Description& d) {
@@ -79,9 +86,7 @@ int openAs(const std::string& path, const struct stat& st, bool writable) {
 Description* describe(Table& t, const std::string& path, const struct stat& st, bool writable) {
     ownDescriptions(t);
     closeTheNameless(t);
-    Description* d = nullptr;
-    for (Description& k : t.kept)
-        if (k.device == st.st_dev && k.inode == st.st_ino) d = &k;
+    Description* d = keptOf(t, st);
     if (d && (d->writable || !writable)) return d;
     const int fd = openAs(path, st, writable);
     if (fd < 0) return nullptr;
@@ -150,22 +155,18 @@ void release(const struct stat& st, int64_t start, int64_t count) {
     Table& t = table();
     std::lock_guard guard(t.lock);
     ownDescriptions(t);
-    for (Description& d : t.kept) {
-        if (d.device != st.st_dev || d.inode != st.st_ino || d.holds == 0) continue;
-        if (--d.holds > 0) return;
-        struct flock l = range(F_UNLCK, start, count);
-        ::fcntl(d.fd, F_OFD_SETLK, &l);
-        return;
-    }
+    Description* d = keptOf(t, st);
+    if (!d || d->holds == 0 || --d->holds > 0) return;
+    struct flock l = range(F_UNLCK, start, count);
+    ::fcntl(d->fd, F_OFD_SETLK, &l);
 }
 
 bool heldHere(const struct stat& st) {
     Table& t = table();
     std::lock_guard guard(t.lock);
     ownDescriptions(t);
-    for (const Description& d : t.kept)
-        if (d.device == st.st_dev && d.inode == st.st_ino && d.holds > 0) return true;
-    return false;
+    const Description* d = keptOf(t, st);
+    return d && d->holds > 0;
 }
 
 }  // namespace rwdb::kept

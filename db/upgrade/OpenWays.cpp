@@ -128,7 +128,6 @@ void checkAndCount(Database& db, const std::string& name, int flags, OpenWay& wa
                                               TableCheck::Integrity, goOn);
         if (check != "ok") way.damage = firstMessage(check);
     } catch (const SqliteError& e) {
-        if (e.code() == SQLITE_INTERRUPT) throw;
         if (e.code() != SQLITE_CORRUPT && e.code() != SQLITE_NOTADB) throw;
         way.damage = e.what();
     }
@@ -235,13 +234,8 @@ bool opensAsTheWorkingDatabase(Database& db, OpenWay& way) {
 }
 
 // One way on the copy `copy`: the file alone, as it lies, or with the log copied beside it, as
-// SQLite takes it in (its checkpoint on close left out: the copy goes anyway).
-// SQLite's work on a way stops as soon as the work is stopped (SQLITE_INTERRUPT).
-int stopAsked(void* goOn) {
-    const auto* ask = static_cast<const std::function<bool()>*>(goOn);
-    return *ask && !(*ask)() ? 1 : 0;
-}
-
+// SQLite takes it in (its checkpoint on close left out: the copy goes anyway). SQLite's work on
+// it stops as soon as the work is stopped (SQLITE_INTERRUPT).
 void workOut(const std::string& copy, OpenWay& way, const std::string& folder,
              const std::set<std::string>& lookups, const std::function<bool()>& goOn = {}) {
     try {
@@ -249,9 +243,7 @@ void workOut(const std::string& copy, OpenWay& way, const std::string& folder,
         const std::string name = withLog ? copy : fileUri(copy, kUnchanging);
         const int flags = withLog ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
         Database db(name, flags);
-        if (goOn)
-            sqlite3_progress_handler(db.handle(), 4096, stopAsked,
-                                     const_cast<std::function<bool()>*>(&goOn));
+        askAsItGoes(db.handle(), goOn);
         if (withLog) sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (way.kind == Kind::KeptCopy && !opensAsTheWorkingDatabase(db, way)) return;
         checkAndCount(db, name, flags, way, lookups, goOn);

@@ -432,12 +432,12 @@ int stopAsked(void* goOn) {
     return *ask && !(*ask)() ? 1 : 0;
 }
 
+}  // namespace
+
 void askAsItGoes(sqlite3* db, const std::function<bool()>& goOn) {
     if (goOn)
         sqlite3_progress_handler(db, 4096, stopAsked, const_cast<std::function<bool()>*>(&goOn));
 }
-
-}  // namespace
 
 std::string integrityOf(sqlite3* db, const std::string& name, int flags,
                         const std::vector<std::string>& tables, bool everyTree, TableCheck kind,

@@ -87,6 +87,11 @@ std::string integrityOf(sqlite3* db, const std::string& name, int flags,
                         TableCheck kind = TableCheck::Integrity,
                         const std::function<bool()>& goOn = {});
 
+// From now on SQLite's work on the connection `db` asks `goOn` as it goes (a progress handler):
+// false ends the statement under way with SQLITE_INTERRUPT. `goOn` must outlive that work; an
+// empty one asks nothing.
+void askAsItGoes(sqlite3* db, const std::function<bool()>& goOn);
+
 // The tables of the file `db` reads, each checked with its indexes; with `sqlitesOwn` SQLite's
 // own besides (its schema, whose check also walks the free list, and its other tables), so that
 // each of the file's trees is one table's.

@@ -521,9 +521,13 @@ bool runningBoot(uint8_t out[16]) {
     return true;
 }
 
-bool WriteRecord::ofThisBoot() const {
+bool WriteRecord::namesRunningBoot() const {
     uint8_t now[16];
-    return bootKnown && !checkOwed && runningBoot(now) && std::memcmp(now, boot, 16) == 0;
+    return bootKnown && runningBoot(now) && std::memcmp(now, boot, 16) == 0;
+}
+
+bool WriteRecord::ofThisBoot() const {
+    return !checkOwed && namesRunningBoot();
 }
 
 void WriteRecord::stampBoot() {

@@ -161,6 +161,8 @@ struct WriteRecord {
     void endLog(const uint8_t* salts);
     // Whether the log of `salts` is one the record knows ended.
     bool wasEnded(const uint8_t* salts) const;
+    // The record names the running system's boot (`boot`, as the record last took it).
+    bool namesRunningBoot() const;
     // The record says the file was last written, or checked whole, in the running system's boot,
     // and no whole check of it is owed.
     bool ofThisBoot() const;

@@ -306,9 +306,7 @@ namespace {
 
 // Whether the work is a folder whose name begins with `prefix`.
 bool folderOf(record::Kind kind, const std::string& path, const std::string& prefix) {
-    const size_t cut = path.find_last_of('/');
-    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    return kind == record::Kind::Folder && name.rfind(prefix, 0) == 0;
+    return kind == record::Kind::Folder && fs::path(path).filename().string().rfind(prefix, 0) == 0;
 }
 
 // Removes the work that ended runs recorded, into `out`: all of it, or with `prefix` only their
