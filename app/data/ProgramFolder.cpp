@@ -20,6 +20,10 @@ QString ProgramFolder() {
                                         : QDir::currentPath();
 }
 
+std::string ShippedDatabase() {
+    return QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb")).toStdString();
+}
+
 void setProgramFolder(const QString& folder) {
     QString f = QDir::cleanPath(folder);
     programFolderOverride() = folder.isEmpty() ? QString() : f;

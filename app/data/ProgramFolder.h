@@ -2,6 +2,7 @@
 // The program's folder, where it finds Data, Import, Export and Help.
 
 #include <QString>
+#include <string>
 
 namespace app {
 
@@ -9,5 +10,9 @@ namespace app {
 // trailing separator.
 QString ProgramFolder();
 void setProgramFolder(const QString& folder);  // empty: the executable's folder again
+
+// The database the program ships, Template/RADUZU.mdb in its folder: what a working database is
+// checked and upgraded against.
+std::string ShippedDatabase();
 
 }  // namespace app

@@ -58,6 +58,19 @@ void placeOverWork(QWidget& notice) {
     notice.move(forms::fittedToRoom(place, QMargins(), room, notice.size()).topLeft());
 }
 
+// What the wait window says as a wait of its own begins over it ("": it is not up).
+std::string saidNow() {
+    const frmWait* w = frmWait::Existing();
+    return w && w->isVisible() ? w->lblMsg->Caption().toStdString() : std::string();
+}
+
+// A wait of its own over: the notice says again what it said before, or goes, where it still
+// says `said`.
+void sayAgain(const std::string& before, const char* said) {
+    const frmWait* w = frmWait::Existing();
+    if (w && w->isVisible() && w->lblMsg->Caption() == QLatin1String(said)) ShowWaitMsg(before);
+}
+
 constexpr int kCaptionTwips = 300;
 constexpr int kWidthTwips = 4800;
 constexpr int kHeightTwips = 1200 + kCaptionTwips;
@@ -90,8 +103,7 @@ class LockWaitShown : public QObject {
         up_ = true;
         givenUp = false;
         beeped_ = false;
-        frmWait* w = frmWait::Existing();
-        before_ = w && w->isVisible() ? w->lblMsg->Caption().toStdString() : std::string();
+        before_ = saidNow();
         // From before it shows: showing it lets events through.
         qApp->installEventFilter(this);
         ShowWaitMsg(kLockWait);
@@ -108,8 +120,7 @@ class LockWaitShown : public QObject {
         frmWait* w = frmWait::Existing();
         if (!w) return;
         w->showGiveUp(false);
-        if (w->isVisible() && w->lblMsg->Caption() == QLatin1String(kLockWait))
-            ShowWaitMsg(before_);
+        sayAgain(before_, kLockWait);
     }
 
     // The clerk's input but on the wait window is dropped, one beep a wait; no window closes at
@@ -278,11 +289,10 @@ PrintSystemWait::PrintSystemWait() {
     auto* timer = new QTimer;
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, [this] {
-        frmWait* w = frmWait::Existing();
-        const bool up = w && w->isVisible();
+        const std::string now = saidNow();
         // The print system has answered already when the notice tells the jobs a print waits for.
-        if (up && w->lblMsg->Caption().contains(QLatin1String(" print job"))) return;
-        before_ = up ? w->lblMsg->Caption().toStdString() : std::string();
+        if (now.find(" print job") != std::string::npos) return;
+        before_ = now;
         ShowWaitMsg(kPrintSystemWait);
     });
     timer->start(kPrintSystemSlowMs);
@@ -291,11 +301,7 @@ PrintSystemWait::PrintSystemWait() {
 
 PrintSystemWait::~PrintSystemWait() {
     timer_.reset();
-    frmWait* w = frmWait::Existing();
-    if (!before_ || !w || !w->isVisible() ||
-        w->lblMsg->Caption() != QLatin1String(kPrintSystemWait))
-        return;
-    ShowWaitMsg(*before_);
+    if (before_) sayAgain(*before_, kPrintSystemWait);
 }
 
 void ShowWaitMsg(const std::string& notice) {

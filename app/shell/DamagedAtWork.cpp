@@ -1,7 +1,5 @@
 #include "app/shell/DamagedAtWork.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -56,8 +54,7 @@ QString whatWasMet(const Met& m, std::string_view module) {
 std::optional<vb::ErrAction> settle(const Met& m, std::string_view module,
                                     const forms::ErrorHandlerSettings& handler) {
     const QString path = QString::fromStdString(m.file);
-    const std::string shipped =
-        QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb")).toStdString();
+    const std::string shipped = ShippedDatabase();
     auto check = [&](const rwdb::CheckChoice& choice) {
         return rwdb::checkWorkingDatabase(m.file, shipped, std::time(nullptr), choice);
     };

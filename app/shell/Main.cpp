@@ -252,7 +252,7 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r, bool l
 // with it: the message naming the file and what is wrong with it was shown.
 bool workingDatabaseUsable(const QString& path, bool asItLies) {
     using Outcome = rwdb::DatabaseCheck::Outcome;
-    const QString shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb"));
+    const std::string shipped = ShippedDatabase();
     rwdb::CheckChoice choice;
     // An upgrade beside another program on the file waits for it to end; the clerk is told once,
     // and may stop the start instead. The wait is shown until it ends, and a start made meanwhile
@@ -288,8 +288,8 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
                         " to end, then the database is brought to this release's layout...");
         return wait;
     };
-    rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
-                                                       std::time(nullptr), choice);
+    rwdb::DatabaseCheck r =
+        rwdb::checkWorkingDatabase(path.toStdString(), shipped, std::time(nullptr), choice);
     bool later = false;  // the file a kept copy took the place of was of a later layout
     // A file the record cannot square with its log: the clerk chooses among the ways the program
     // works out on copies (the command line's option takes the one it would choose first).
@@ -305,8 +305,8 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
             [&](const rwdb::CheckChoice& way) {
                 rwdb::CheckChoice c = way;
                 c.whileHeld = choice.whileHeld;
-                return rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString(),
-                                                  std::time(nullptr), c);
+                return rwdb::checkWorkingDatabase(path.toStdString(), shipped, std::time(nullptr),
+                                                  c);
             },
             &unasked);
         if (!taken) {

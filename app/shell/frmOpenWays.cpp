@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLocale>
@@ -230,10 +229,6 @@ QString chooseText(const rwdb::OpenWays& ways) {
             " The program's record of the database knows of later saves than any way holds: the "
             "file that held them is not here.");
     return text + kOpenAndCancel;
-}
-
-std::string shippedDatabase() {
-    return QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb")).toStdString();
 }
 
 }  // namespace
@@ -523,7 +518,7 @@ std::optional<WayTaken> ChooseWayToOpen(const QString& path, const rwdb::Databas
     std::optional<WayTaken> way;
     {
         // Empty where no recorded folder could be made: no copy is made anywhere else.
-        frmOpenWays window(path, refused, folder, shippedDatabase());
+        frmOpenWays window(path, refused, folder, ShippedDatabase());
         if (!first.isEmpty()) window.lblFound->setCaption(first + kCrLf + window.lblFound->Caption());
         window.Show(forms::vbModal);
         if (window.Chosen()) way = WayTaken{*window.Chosen(), window.TakenUnasked()};
@@ -538,7 +533,7 @@ std::optional<WayTaken> DefaultWayToOpen(const QString& path, const rwdb::Databa
     const int error = files::CreatePrivateFolder("rollwerk-ways-", folder);
     const rwdb::OpenWays ways =
         rwdb::workOutWays(path.toStdString(), refused, WaysAskedFor(path, refused), folder, {},
-                          shippedDatabase());
+                          ShippedDatabase());
     if (error == 0) files::RemoveWork(folder);
     const std::optional<WayTaken> taken = wayTaken(ways);
     if (text) {
