@@ -74,6 +74,11 @@ void setWaitBudget(std::chrono::milliseconds budget) {
     budgetMs.store(budget.count());
 }
 
+QString notAnsweredText(bool answeredBefore) {
+    return answeredBefore ? QStringLiteral("the print system stopped answering")
+                          : QStringLiteral("the print system cannot be reached");
+}
+
 // The connection and what the conversation has learnt so far. The scheduler's address is taken
 // on the thread that makes the session: libcups keeps it per thread.
 struct Session::Conversation {
@@ -129,8 +134,7 @@ struct Session::Conversation {
     // Why the last step failed, in words the clerk can act on.
     QString failure() const {
         // One that never answered the session cannot be reached, however long it was waited for.
-        const QString gone = answered ? QStringLiteral("the print system stopped answering")
-                                      : QStringLiteral("the print system cannot be reached");
+        const QString gone = notAnsweredText(answered);
         if (!http || deadline.hasExpired()) return gone;
         const ipp_status_t status = cupsLastError();
         const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
@@ -487,8 +491,7 @@ QString Session::askAsTheDialogDoes(const QString& printer) {
         c_->answered = true;
         return QString();
     }
-    return c_->answered ? QStringLiteral("the print system stopped answering")
-                        : QStringLiteral("the print system cannot be reached");
+    return notAnsweredText(c_->answered);
 }
 
 struct DefaultConnectionBound::Bound {
