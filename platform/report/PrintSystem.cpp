@@ -289,15 +289,21 @@ int boundWaiting(http_t*, void* data) {
     return 1;
 }
 
-// libcups's own `name`, which the program's below stands before.
-template <class F>
-F libcups(const char* name) {
+// libcups itself, as the process loaded it (null where it cannot be found).
+void* libcupsLibrary() {
     static void* const library = [] {
         Dl_info cups{};
         return dladdr(reinterpret_cast<void*>(&cupsServer), &cups) != 0
                    ? dlopen(cups.dli_fname, RTLD_NOW | RTLD_NOLOAD)
                    : nullptr;
     }();
+    return library;
+}
+
+// libcups's own `name`, which the program's below stands before.
+template <class F>
+F libcups(const char* name) {
+    void* const library = libcupsLibrary();
     return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
 }
 
@@ -529,13 +535,17 @@ DefaultConnectionBound::~DefaultConnectionBound() {
 }
 
 bool DefaultConnectionBound::available() {
-    if (!_cupsConnect || !libcupsConnect()) return false;
-    // The process's httpConnect2, and so the rest, is the program's (not so where libcups was
-    // loaded first).
-    Dl_info first{}, program{};
-    return dladdr(dlsym(RTLD_DEFAULT, "httpConnect2"), &first) != 0 &&
-           dladdr(reinterpret_cast<void*>(&libcupsConnect), &program) != 0 &&
-           first.dli_fbase == program.dli_fbase;
+    // The process's symbols do not change while it runs: looked at once.
+    static const bool yes = [] {
+        if (!_cupsConnect || !libcupsConnect()) return false;
+        // The process's httpConnect2, and so the rest, is the program's (not so where libcups
+        // was loaded first).
+        Dl_info first{}, program{};
+        return dladdr(dlsym(RTLD_DEFAULT, "httpConnect2"), &first) != 0 &&
+               dladdr(reinterpret_cast<void*>(&libcupsConnect), &program) != 0 &&
+               first.dli_fbase == program.dli_fbase;
+    }();
+    return yes;
 }
 
 bool DefaultConnectionBound::waitedOut() const {
