@@ -128,9 +128,7 @@ class PageView : public QWidget, public forms::ReadingLines {
     int lineLength(int line) const override {
         refreshText();
         if (line >= int(lines_.size())) return 0;
-        const int next =
-            line + 1 < int(lines_.size()) ? lines_[size_t(line) + 1].start : int(text_.size());
-        return next - 1 - lines_[size_t(line)].start;
+        return nextStart(size_t(line)) - 1 - lines_[size_t(line)].start;
     }
     // The first line at least a screen's height below the caret's line (the last when none is),
     // or the last at least a screen's height above it (the first).
@@ -172,12 +170,9 @@ class PageView : public QWidget, public forms::ReadingLines {
         if (selectionStart() < selectionEnd()) {
             QColor shade = palette().color(QPalette::Highlight);
             shade.setAlpha(64);
-            for (const Line& l : lines_) {
-                const int next = int(&l - lines_.data()) + 1 < int(lines_.size())
-                                     ? (&l)[1].start
-                                     : int(text_.size());
-                if (l.start < selectionEnd() && next > selectionStart())
-                    p.fillRect(onScreen(l), shade);
+            for (size_t i = 0; i < lines_.size(); ++i) {
+                if (lines_[i].start < selectionEnd() && nextStart(i) > selectionStart())
+                    p.fillRect(onScreen(lines_[i]), shade);
             }
         }
         // The line the caret is on, framed while the pages have the focus.
@@ -231,6 +226,10 @@ class PageView : public QWidget, public forms::ReadingLines {
         const QRectF r(l.rect.left() * scale(), l.rect.top() * scale(), l.rect.width() * scale(),
                        l.rect.height() * scale());
         return r.toAlignedRect().translated(pageRect(l.page).topLeft());
+    }
+    // Where the line after line `i` starts (the text's end after the last).
+    int nextStart(size_t i) const {
+        return i + 1 < lines_.size() ? lines_[i + 1].start : int(text_.size());
     }
     // The line holding `offset` (nullptr before the first: there is none).
     const Line* lineHolding(int offset) const {

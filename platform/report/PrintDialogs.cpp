@@ -58,7 +58,8 @@ bool GuardedDialog::ask(Step step, const QString& printer, const std::function<v
     // the toolkit read it: the toolkit read it before, after the owner's questions.
     if (step == Step::Restore || askFirst(printer, why)) {
         if (letTheToolkitAsk(step, bound, toolkit)) return true;
-        why = QString::fromLatin1(kStoppedAnswering);
+        // It answered about this printer before (the owner's questions, or the toolkit's).
+        why = printsystem::notAnsweredText(true);
     }
     return refuse(step, printer, why);
 }

@@ -26,10 +26,6 @@ namespace printsystem {
 class Session;
 }
 
-// A print system that did not answer, in the words every line and message says it in.
-inline constexpr const char* kStoppedAnswering = "the print system stopped answering";
-inline constexpr const char* kCannotBeReached = "the print system cannot be reached";
-
 // Runs the print system's part of a print off the window's thread, in the program's one wait
 // without input: the windows keep painting meanwhile, take no input and show the hourglass. The
 // work bounds its own wait.

@@ -74,6 +74,11 @@ void setWaitBudget(std::chrono::milliseconds budget) {
     budgetMs.store(budget.count());
 }
 
+QString notAnsweredText(bool answeredBefore) {
+    return answeredBefore ? QStringLiteral("the print system stopped answering")
+                          : QStringLiteral("the print system cannot be reached");
+}
+
 // The connection and what the conversation has learnt so far. The scheduler's address is taken
 // on the thread that makes the session: libcups keeps it per thread.
 struct Session::Conversation {
@@ -129,8 +134,7 @@ struct Session::Conversation {
     // Why the last step failed, in words the clerk can act on.
     QString failure() const {
         // One that never answered the session cannot be reached, however long it was waited for.
-        const QString gone = answered ? QStringLiteral("the print system stopped answering")
-                                      : QStringLiteral("the print system cannot be reached");
+        const QString gone = notAnsweredText(answered);
         if (!http || deadline.hasExpired()) return gone;
         const ipp_status_t status = cupsLastError();
         const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
@@ -285,15 +289,21 @@ int boundWaiting(http_t*, void* data) {
     return 1;
 }
 
-// libcups's own `name`, which the program's below stands before.
-template <class F>
-F libcups(const char* name) {
+// libcups itself, as the process loaded it (null where it cannot be found).
+void* libcupsLibrary() {
     static void* const library = [] {
         Dl_info cups{};
         return dladdr(reinterpret_cast<void*>(&cupsServer), &cups) != 0
                    ? dlopen(cups.dli_fname, RTLD_NOW | RTLD_NOLOAD)
                    : nullptr;
     }();
+    return library;
+}
+
+// libcups's own `name`, which the program's below stands before.
+template <class F>
+F libcups(const char* name) {
+    void* const library = libcupsLibrary();
     return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
 }
 
@@ -487,8 +497,7 @@ QString Session::askAsTheDialogDoes(const QString& printer) {
         c_->answered = true;
         return QString();
     }
-    return c_->answered ? QStringLiteral("the print system stopped answering")
-                        : QStringLiteral("the print system cannot be reached");
+    return notAnsweredText(c_->answered);
 }
 
 struct DefaultConnectionBound::Bound {
@@ -526,13 +535,17 @@ DefaultConnectionBound::~DefaultConnectionBound() {
 }
 
 bool DefaultConnectionBound::available() {
-    if (!_cupsConnect || !libcupsConnect()) return false;
-    // The process's httpConnect2, and so the rest, is the program's (not so where libcups was
-    // loaded first).
-    Dl_info first{}, program{};
-    return dladdr(dlsym(RTLD_DEFAULT, "httpConnect2"), &first) != 0 &&
-           dladdr(reinterpret_cast<void*>(&libcupsConnect), &program) != 0 &&
-           first.dli_fbase == program.dli_fbase;
+    // The process's symbols do not change while it runs: looked at once.
+    static const bool yes = [] {
+        if (!_cupsConnect || !libcupsConnect()) return false;
+        // The process's httpConnect2, and so the rest, is the program's (not so where libcups
+        // was loaded first).
+        Dl_info first{}, program{};
+        return dladdr(dlsym(RTLD_DEFAULT, "httpConnect2"), &first) != 0 &&
+               dladdr(reinterpret_cast<void*>(&libcupsConnect), &program) != 0 &&
+               first.dli_fbase == program.dli_fbase;
+    }();
+    return yes;
 }
 
 bool DefaultConnectionBound::waitedOut() const {

@@ -36,6 +36,11 @@ namespace report::printsystem {
 std::chrono::milliseconds waitBudget();
 void setWaitBudget(std::chrono::milliseconds budget);  // 0: back to the default (20 s)
 
+// A print system that did not answer, in the words every line and message says it in: "the print
+// system stopped answering" when it had answered before, else "the print system cannot be
+// reached".
+QString notAnsweredText(bool answeredBefore);
+
 struct Printers {
     bool reachable = false;  // false: no scheduler answers; the lists below are empty
     QStringList names;       // empty where the scheduler has no printer installed

@@ -538,7 +538,7 @@ namespace {
 
 // Why a run's print system is not asked again, in the words its prints said it.
 QString runWaitedOutReason() {
-    return QString::fromLatin1(runState().answered ? kStoppedAnswering : kCannotBeReached);
+    return printsystem::notAnsweredText(runState().answered);
 }
 
 // A print without the dialog: the pages first (into a file: a long report is not held in
