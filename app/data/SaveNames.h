@@ -1,7 +1,7 @@
 #pragma once
 // What the program's mark names a save by (ado/SaveMark.h): the screen an event went to and its
-// LEA, read off the screen's caption ("School District Attendance \ 2004-05 \ P-2 \ <county> \
-// <district>"), or the menu command or window it came from, with the LEA the clerk has chosen.
+// LEA, read off the screen's caption ("School District Attendance \ 2004-05 \ P-2 \ <county>
+// \ <district>"), or the menu command or window it came from, with the LEA the clerk has chosen.
 
 #include <QString>
 

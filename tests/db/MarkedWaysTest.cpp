@@ -298,9 +298,11 @@ TEST_F(Moments, WhereNoWayOfTheLogPassesAKeptCopyIsChosenFirst) {
         const rwdb::OpenWays w = ways(refused);
 
         EXPECT_TRUE(w.noLogWayPasses);
-        for (const rwdb::OpenWay& way : w.ways)
-            if (way.kind == Kind::WithTheLog || way.kind == Kind::WithoutTheLog)
+        for (const rwdb::OpenWay& way : w.ways) {
+            if (way.kind == Kind::WithTheLog || way.kind == Kind::WithoutTheLog) {
                 EXPECT_FALSE(way.passes);
+            }
+        }
         const size_t copy = indexOf(w, Kind::KeptCopy);
         if (!copyBeside) {
             EXPECT_EQ(copy, w.ways.size());

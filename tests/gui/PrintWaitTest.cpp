@@ -541,7 +541,9 @@ TEST_F(PrintWait, PrinterSetupWithThePrintSystemStoppingShowsItsWaitAndDropsKeys
         ASSERT_TRUE(desktop_.waitActive(main->id));
         std::atomic<int> fetched{0};
         stopAtTheToolkitsDriverDescription(fetched);
-        if (c.atOnce) ASSERT_TRUE(printer_.scheduler().hold(true));
+        if (c.atOnce) {
+            ASSERT_TRUE(printer_.scheduler().hold(true));
+        }
         const size_t journaled = program_.journal().size();
         const size_t boxes = program_.boxes().size();
         desktop_.key("alt+f u", 5);

@@ -69,7 +69,7 @@ TEST(Presenter, ExceptionDialogAnswersRetryAndIgnore) {
     bool cleaned = false;
     vb::ScopedErrorHandler restore(nullptr);
     installErrorHandler(
-        {"Rollwerk", "4.0.5", [&] { cleaned = true; }, [&](int c) { exitCode = c; }});
+        {"Rollwerk", "4.0.5", [&] { cleaned = true; }, [&](int c) { exitCode = c; }, {}});
 
     // Retry repeats the failing step, Ignore goes on with the next.
     p.answerError(vbRetry).answerError(vbIgnore);
@@ -150,7 +150,7 @@ TEST(Presenter, AFailureOfTheDatabaseIsToldInWordsWithItsOwnTextAsTheDetail) {
     // The "Exception" dialog: the reason as its description, the database's text as its detail.
     TestPresenter p;
     vb::ScopedErrorHandler restore(nullptr);
-    installErrorHandler({"Rollwerk", "4.0.5", {}, [](int) {}});
+    installErrorHandler({"Rollwerk", "4.0.5", {}, [](int) {}, {}});
     p.answerError(vbIgnore);
     vb::handleError(vb::Err(ado::adErrProvider, cases[0].description), "clsDataAccess",
                     "SubmitRecordset");

@@ -268,10 +268,12 @@ TEST_F(PrintDialog, PrinterSetupsQuestionsAreBoundAsAPrintsDialogsAndAnUnanswere
         EXPECT_EQ(said,
                   c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
         EXPECT_EQ(win::ChosenPrinterName().toStdString(), c.taken);
-        if (c.clerk == Clerk::Opens || c.clerk == Clerk::TakesOK)
+        if (c.clerk == Clerk::Opens || c.clerk == Clerk::TakesOK) {
             EXPECT_TRUE(waitShown) << "no wait shown while the print system was waited for";
-        if (c.clerk == Clerk::Chooses)
+        }
+        if (c.clerk == Clerk::Chooses) {
             EXPECT_EQ(kept.toStdString(), "keep") << "the dialog took the printer chosen";
+        }
     }
 }
 
