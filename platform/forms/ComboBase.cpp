@@ -96,8 +96,8 @@ void ComboBase::takeInlineCompletion(QKeyEvent* key) {
     QLineEdit* e = lineEdit();
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter || (key->modifiers() & ~Qt::KeypadModifier) || !e || !e->hasSelectedText()) return;
+    if (!completesInline()) return;
     QCompleter* c = e->completer();
-    if (!c || c->completionMode() != QCompleter::InlineCompletion) return;
     if (e->selectionEnd() != e->text().size() || c->currentCompletion().isEmpty()) return;
     // The entry as listed, not in the case typed.
     e->setText(c->currentCompletion());

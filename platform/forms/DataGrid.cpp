@@ -523,17 +523,16 @@ void DataGrid::focusInEvent(QFocusEvent* event) {
     // The focus given back on the cell told, as it read then, with no other control's focus
     // between (the window enabled again after a busy spell): the reader never heard it leave,
     // and would say the table and its row again. The toolkit tells the focus once this returns.
-    if (!told_.isEmpty() && readCell() == told_) {
+    const bool toldAlready = !told_.isEmpty() && readCell() == told_;
+    if (toldAlready) {
         auto* quiet = new KeptOffTheBus(this);
         QMetaObject::invokeMethod(
             qApp, [quiet] { delete quiet; }, Qt::QueuedConnection);
-        Ctl<QTableView>::focusInEvent(event);
-        return;
     }
     Ctl<QTableView>::focusInEvent(event);
     // The toolkit tells a screen reader of the grid taking the focus, not of its current cell
     // (only of a move to another): the cell is told once the focus is.
-    if (!QAccessible::isActive()) return;
+    if (toldAlready || !QAccessible::isActive()) return;
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -542,9 +541,11 @@ void DataGrid::focusInEvent(QFocusEvent* event) {
             QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
             QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
             QAccessibleInterface* cell = table ? table->cellAt(at.row(), at.column()) : nullptr;
+            if (!cell) return;
             // Told already where a change of the current cell came first.
-            if (!cell || readCell() == told_) return;
-            told_ = readCell();
+            QStringList now = readCell();
+            if (now == told_) return;
+            told_ = std::move(now);
             QAccessibleEvent focus(this, QAccessible::Focus);
             focus.setChild(grid->indexOfChild(cell));
             QAccessible::updateAccessibility(&focus);
